@@ -1,0 +1,4 @@
+#include "codetables.h"
+
+namespace mrqp {
+}  // namespace mrqp

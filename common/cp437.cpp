@@ -1,0 +1,4 @@
+#include "cp437.h"
+
+namespace mrqp {
+}  // namespace mrqp

@@ -1,0 +1,16 @@
+#pragma once
+// Code page 437, the character set of the suite's texts, shown on UTF-8 terminals.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mrqp {
+
+// The Unicode character of a CP437 byte.
+char32_t cp437ToUnicode(std::uint8_t c);
+
+// CP437 text as UTF-8.
+std::string cp437ToUtf8(std::string_view text);
+
+}  // namespace mrqp

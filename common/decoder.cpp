@@ -1,0 +1,4 @@
+#include "decoder.h"
+
+namespace mrqp {
+}  // namespace mrqp

@@ -1,0 +1,4 @@
+#pragma once
+
+namespace mrqp {
+}  // namespace mrqp

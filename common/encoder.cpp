@@ -1,0 +1,4 @@
+#include "encoder.h"
+
+namespace mrqp {
+}  // namespace mrqp

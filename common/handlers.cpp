@@ -1,0 +1,4 @@
+#include "handlers.h"
+
+namespace mrqp {
+}  // namespace mrqp

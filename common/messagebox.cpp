@@ -1,0 +1,4 @@
+#include "messagebox.h"
+
+namespace mrqp {
+}  // namespace mrqp

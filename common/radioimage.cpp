@@ -1,0 +1,4 @@
+#include "radioimage.h"
+
+namespace mrqp {
+}  // namespace mrqp

@@ -1,0 +1,4 @@
+#include "radiolink.h"
+
+namespace mrqp {
+}  // namespace mrqp

@@ -1,0 +1,4 @@
+#include "screen.h"
+
+namespace mrqp {
+}  // namespace mrqp

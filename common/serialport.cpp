@@ -1,0 +1,4 @@
+#include "serialport.h"
+
+namespace mrqp {
+}  // namespace mrqp
