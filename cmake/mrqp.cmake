@@ -57,7 +57,8 @@ function(mrqp_tests)
     return()
   endif()
   add_executable(${T_TARGET} ${T_SOURCES})
-  target_link_libraries(${T_TARGET} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main mrqp_flags)
+  target_link_libraries(${T_TARGET} PRIVATE ${T_LIBS} mrqp_testsupport GTest::gmock GTest::gtest_main
+    mrqp_flags)
   target_compile_definitions(${T_TARGET} PRIVATE
     MRQP_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     MRQP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
