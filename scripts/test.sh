@@ -3,22 +3,40 @@
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded run of every
 # fuzz target.
 set -euo pipefail
+export CTEST_OUTPUT_ON_FAILURE=1
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 echo "== build (warnings as errors)"
 "$here/scripts/setup.sh" "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRQP_WERROR=ON
 echo "== tests"
-ctest --test-dir "$here/build/release" --output-on-failure -j "$jobs"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+ctest --test-dir "$here/build/release" --output-on-failure -j "$jobs" | tee "$logs/release.log"
 
 echo "== build (sanitizers)"
 "$here/scripts/setup.sh" "$here/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DMRQP_WERROR=ON \
   -DMRQP_SANITIZE=ON -DMRQP_BENCH=OFF
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build/sanitize" --output-on-failure -j "$jobs"
+  ctest --test-dir "$here/build/sanitize" --output-on-failure -j "$jobs" | tee "$logs/sanitize.log"
 
 echo "== fuzz"
 "$here/scripts/setup.sh" "$here/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DMRQP_FUZZ=ON -DMRQP_TESTS=OFF -DMRQP_BENCH=OFF
-"$here/scripts/fuzz.sh" "$here/build/fuzz/fuzz" "${MRQP_FUZZ_SECONDS:-20}"
+"$here/scripts/fuzz.sh" "$here/build/fuzz/fuzz" "${MRQP_FUZZ_SECONDS:-20}" | tee "$logs/fuzz.log"
+
+# One closing line over all three runs.
+count() { grep -Eo "$1" "$2" | tail -n 1 | grep -Eo '[0-9]+' | head -n 1; }
+total=0
+failed=0
+for run in release sanitize; do
+  out=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/$run.log" | tail -n 1)
+  n=$(echo "$out" | grep -Eo '[0-9]+$' || echo 0)
+  f=$(echo "$out" | grep -Eo 'passed, [0-9]+' | grep -Eo '[0-9]+' || echo 0)
+  total=$((total + ${n:-0}))
+  failed=$((failed + ${f:-0}))
+done
+fp=$(count 'fuzz: [0-9]+ passed' "$logs/fuzz.log")
+ff=$(count 'passed, [0-9]+ failed' "$logs/fuzz.log")
+echo "suite: $((total - failed + ${fp:-0})) passed, $((failed + ${ff:-0})) failed"
