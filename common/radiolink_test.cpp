@@ -299,5 +299,32 @@ TEST_F(LinkFixture, PacedRepliesTakeTheirTimeOnTheWire) {
   EXPECT_GE(static_cast<std::int32_t>(nowHundredths() - begin), 90);
 }
 
+TEST(SimSessions, ProgramsInARowShareOneRadioThroughItsLink) {
+  test::TempDir dir;
+  test::SimRadio sim({"--model", "Plus8", "--link", dir.file("COM1"), "--memory-out",
+                      dir.file("radio.bin")});
+  ASSERT_FALSE(sim.device().empty());
+  const Image image = patternImage(31);
+  for (int run = 0; run < 3; ++run) {
+    SerialPort port;
+    ASSERT_EQ(port.openDevice(dir.file("COM1")), 1) << port.errorText();
+    SilentLinkUi ui;
+    RadioLink link(port, ui);
+    Image back{};
+    if (run == 1) {
+      ASSERT_EQ(link.writeRadio(image, LINK_VARIANT_6), 1);
+    } else {
+      ASSERT_EQ(link.readRadio(back, LINK_VARIANT_6), 512);
+      EXPECT_EQ(back, run == 0 ? Image{} : image);
+    }
+    link.closeLink();
+  }
+  // SIGTERM saves the memory and removes the link.
+  EXPECT_EQ(sim.stop(), 0);
+  const std::string saved = readText(dir.file("radio.bin"));
+  EXPECT_EQ(saved, std::string(reinterpret_cast<const char*>(image.data()), image.size()));
+  EXPECT_FALSE(std::ifstream(dir.file("COM1")).good());
+}
+
 }  // namespace
 }  // namespace mrqp
