@@ -567,6 +567,8 @@ TEST(Talkaround, UhfReceiveCodeBecomesTheTransmitValueOfTheSameCode) {
     p.channels[0].rx_tg_kind = TG_CODE;
     p.channels[0].rx_tg_value = 19;  // receive 023 on UHF with PLUS: plain
     if (with_text) setFieldText(p.channels[0].rx_tg_text, "023");
+    p.channels[0].tx_tg_kind = TG_CODE;  // channel 3 keeps channel 1's transmit kind
+    p.channels[0].tx_tg_value = 19;
     EncodeSettings s;
     s.consolidated = true;
     s.consolidated_capacity = 2;

@@ -79,8 +79,8 @@ TEST(DispatchCases, EveryModelAndRecordHasACase) {
   for (int m = 1; m <= 6; ++m) {
     for (int cap : {2, 8, 16}) {
       for (std::uint16_t type = 0; type < 6; ++type) {
-        for (std::uint8_t plus : {0, 1, 7}) {
-          Personality p = record(type, plus);
+        for (int plus : {0, 1, 7}) {
+          Personality p = record(type, static_cast<std::uint8_t>(plus));
           EXPECT_NE(findDispatchCase(static_cast<RadioModel>(m), cap, p), nullptr);
         }
       }
