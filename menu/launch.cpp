@@ -13,7 +13,7 @@ extern char** environ;
 namespace mrqp {
 
 int runChild(const std::string& program, const std::vector<std::string>& args, bool emptyArg0) {
-  if (program.empty() || ::access(program.c_str(), X_OK) != 0) return -1;
+  if (!isStartable(program)) return -1;
   std::vector<std::string> all;
   all.reserve(args.size() + 1);
   all.push_back(emptyArg0 ? std::string() : program);
@@ -35,6 +35,10 @@ int runChild(const std::string& program, const std::vector<std::string>& args, b
   }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 0;
+}
+
+bool isStartable(const std::string& program) {
+  return !program.empty() && fileExists(program) && ::access(program.c_str(), X_OK) == 0;
 }
 
 std::string suiteProgram(const std::string& homeDir, const std::string& name) {

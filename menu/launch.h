@@ -11,6 +11,9 @@ namespace mrqp {
 // ended by a signal counts as started: 128 + the signal number).
 int runChild(const std::string& program, const std::vector<std::string>& args, bool emptyArg0);
 
+// True when program is a file this process may run.
+bool isStartable(const std::string& program);
+
 // The path of a suite program beside this one.
 std::string suiteProgram(const std::string& homeDir, const std::string& name);
 

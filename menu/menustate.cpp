@@ -1,6 +1,23 @@
 #include "menustate.h"
 
+#include "title.h"
+
 namespace mrqp {
+
+namespace {
+MenuState* installed = nullptr;
+}  // namespace
+
+MenuState& menuState() {
+  static MenuState fallback;  // used only by code run before the entry point installs one
+  return installed ? *installed : fallback;
+}
+
+void installMenuState(MenuState* s) { installed = s; }
+
+void showTitle(std::string_view screenName, std::string_view level) {
+  drawTitle(menuState().titleWindow, screenName, level);
+}
 
 bool takeStartupSettings(MenuState& s, const std::optional<Settings>& fromFile) {
   Settings in = fromFile ? *fromFile : Settings{};

@@ -4,10 +4,16 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "directory.h"
 #include "personality.h"
 #include "setup.h"
+
+// The curses window type, without curses itself (whose OK macro would clash with
+// LoadResult::OK in files that include this header first).
+struct _win_st;
+typedef struct _win_st WINDOW;
 
 namespace mrqp {
 
@@ -27,7 +33,17 @@ struct MenuState {
   std::string txTgOverride = std::string(CHANNEL_COUNT, 'F');
   bool utilityMode = false;
   DirectoryPage page;
+  WINDOW* titleWindow = nullptr;   // 5 lines at row 0
+  WINDOW* keyBarWindow = nullptr;  // 3 lines at row 22
 };
+
+// The one state of the run. Form callbacks are plain functions, so they reach it here; the
+// program's entry point installs it before any form runs.
+MenuState& menuState();
+void installMenuState(MenuState* s);
+
+// The title of the screen being entered or returned to.
+void showTitle(std::string_view screenName, std::string_view level);
 
 // Takes over a settings record read at start-up, or the defaults when there was none
 // (extension "MQP", 2-channel radio, PLUS on, COM port 1, band 1). Returns true when the
