@@ -563,6 +563,27 @@ TEST_F(Menu, ChangeDirectoryChecksTheNameAndCreatesMissingFolders) {
   EXPECT_TRUE(readSettings(dir.file("A/B/C/mrqp.ovr")).has_value());
 }
 
+TEST_F(Menu, ChangeDirectoryReportsAFolderThatCannotBeMade) {
+  auto t = startDirectory();
+  t->keys({"F3", "F3"});
+  ASSERT_TRUE(t->waitFor("Change Directory"));
+  t->key("C-x");
+  t->type("/proc/NOSUCH/X");
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Dir doesn't exist")) << t->last().dump();
+  t->key("Y");
+  ASSERT_TRUE(t->waitFor("Unable to create directory.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Unable to create directory."));
+  EXPECT_TRUE(t->capture().contains("Change Directory"));  // still in the dialog
+  t->key("F10");
+  ASSERT_TRUE(t->waitForGone("Change Directory"));
+  EXPECT_TRUE(t->waitForRow(7, dir.path().substr(0, 27)));  // the folder shown is unchanged
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
 TEST_F(Menu, ChangeDirectoryF2IsNoAndLeavesTheFolder) {
   auto t = startDirectory();
   t->keys({"F3", "F3"});
