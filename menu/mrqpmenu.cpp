@@ -72,7 +72,9 @@ int runMenu() {
   if (openDirectory()) {
     s.currentDir = workingDirectory();
     s.dirEntryText = s.currentDir;
-    std::optional<Settings> stored = loadSettings();
+    // Only a regular file is read: a pipe of that name would never deliver its 12 bytes.
+    std::optional<Settings> stored;
+    if (fileExists(SETTINGS_FILE)) stored = loadSettings();
     if (takeStartupSettings(s, stored)) writeSettings(s);
     runDirectory();
     closeDirectory();

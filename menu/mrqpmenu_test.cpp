@@ -273,6 +273,22 @@ TEST_F(Menu, AMissingSettingsFileIsWrittenWithTheDefaults) {
   quit(*t);
 }
 
+TEST_F(Menu, ABrokenSettingsFileIsReplacedByTheDefaults) {
+  writeBytes(dir.file("mrqp.ovr"), 5, '\x7f');
+  auto t = startDirectory();
+  EXPECT_TRUE(t->waitForRow(6, "MQP"));
+  auto b = readSettings(dir.file("mrqp.ovr"));
+  ASSERT_TRUE(b.has_value());
+  EXPECT_EQ(word(*b, 6), 1);
+  quit(*t);
+}
+
+TEST_F(Menu, ASettingsPipeIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo(dir.file("mrqp.ovr").c_str(), 0600), 0);
+  auto t = startDirectory();
+  quit(*t);
+}
+
 TEST_F(Menu, RadioTypeOneIsShownAsTheScanSizeAndWrittenBackAsTwo) {
   saveSettings(Settings{{'M', 'Q', 'P', 0}, 1, 0, 2, 3}, dir.path());
   auto t = startDirectory();
