@@ -1,0 +1,315 @@
+#include "menustate.h"  // before curses: see menustate.h
+#include "dialogs.h"
+
+#include <cstring>
+#include <string>
+
+#include "dirscreen.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "names.h"
+#include "utilities.h"
+
+namespace mrqp {
+
+namespace {
+
+constexpr std::uint8_t MSG_ATTR = 14;
+constexpr std::uint8_t RED = 4;
+constexpr std::uint8_t GREEN = 2;
+constexpr std::uint8_t YELLOW = 6;
+constexpr std::uint8_t BRIGHT = 8;
+
+const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nullptr,
+                                       nullptr, nullptr,  nullptr, " Help ", " Back "};
+
+void notice(std::string_view text) { messageBox(MSG_ATTR, text, MB_WAIT); }
+
+// Shows a choice question and reads keys until Y/y or N/n; true for yes.
+bool askYesNo(std::string_view question) {
+  messageBox(MSG_ATTR, question, MB_CHOICE);
+  for (;;) {
+    int k = readKey();
+    if (k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+  }
+}
+
+void setText(FormField& f, std::string_view text) {
+  std::size_t n = text.size() < f.width ? text.size() : f.width;
+  std::memset(f.buf, 0, sizeof f.buf);
+  std::memcpy(f.buf, text.data(), n);
+}
+
+FormField label(std::uint8_t row, std::uint8_t col, const char* text, std::uint8_t attr = GREEN) {
+  FormField f;
+  f.flags = FF_LABEL;
+  f.row = row;
+  f.col = col;
+  f.attr = attr;
+  f.text = text;
+  return f;
+}
+
+FormField entry(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::uint8_t width,
+                const char* prompt, const char* help, FieldCheck check) {
+  FormField f;
+  f.flags = flags;
+  f.row = row;
+  f.col = col;
+  f.width = width;
+  f.bit = width;
+  f.type = 'C';
+  f.attr = YELLOW;
+  f.attr_or = BRIGHT;
+  f.text = prompt;
+  f.help = help;
+  f.check = check;
+  return f;
+}
+
+// A Yes/No dialog: the function keys reset to their defaults, F1 Yes and F2 as given, all ten
+// put back as they were when it ends.
+class DialogKeys {
+ public:
+  explicit DialogKeys(int f2Code) {
+    resetFunctionKeys(save_);
+    bindKey(PK_F1, KC_YES);
+    bindKey(PK_F2, f2Code);
+  }
+  ~DialogKeys() { restoreFunctionKeys(save_); }
+  DialogKeys(const DialogKeys&) = delete;
+  DialogKeys& operator=(const DialogKeys&) = delete;
+
+ private:
+  FunctionKeySave save_{};
+};
+
+// Titles around a utility: its own while it runs, the Utility menu's afterwards.
+class UtilityTitle {
+ public:
+  UtilityTitle(std::string_view name, std::string_view level) { showTitle(name, level); }
+  ~UtilityTitle() {
+    showTitle("Utility", "L1-C");
+    redrawDirectory();
+  }
+  UtilityTitle(const UtilityTitle&) = delete;
+  UtilityTitle& operator=(const UtilityTitle&) = delete;
+};
+
+// --- COM port ----------------------------------------------------------------------------
+
+FormField portFields[] = {
+    label(1, 8, "Communications Port Setup", RED),
+    label(3, 14, "COMM Port"),
+    entry(0, 3, 25, 1, "Enter the COMM Port ID", "chg_port.hlp", nullptr),
+    label(5, 6, "Are you sure?  Yes - Press F1"),
+    label(6, 22, "No - Press F2"),
+};
+
+Form portForm = [] {
+  Form f;
+  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
+  f.field_count = static_cast<std::int16_t>(std::size(portFields));
+  f.key_labels = DIALOG_LABELS;
+  f.fields = portFields;
+  f.window_help = "portwind.hlp";
+  return f;
+}();
+
+// --- Change directory ----------------------------------------------------------------------
+
+std::string enteredDir;  // the folder the change-directory check has made the working one
+
+int changeDirCheck(WINDOW*, void*, char* buf, int key, int) {
+  if (key != KC_YES) return 1;
+  std::string text = buf;
+  if (!validateDirName(text)) return 0;
+  if (enterDirectory(text, enteredDir)) return 1;
+  if (!askYesNo("Dir doesn't exist, Press 'Y' to create, 'N' to continue.")) return 0;
+  makeDirectories(text);
+  if (enterDirectory(text, enteredDir)) return 1;
+  notice("Unable to create directory.");
+  return 0;
+}
+
+FormField dirFields[] = {
+    label(1, 12, "Change Directory", RED),
+    // Folder names keep the case they are typed in: Linux paths are case-sensitive.
+    entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck),
+    label(5, 5, "Are you sure?  Yes - Press F1"),
+    label(6, 20, "No  - Press F2"),
+};
+
+Form dirForm = [] {
+  Form f;
+  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
+  f.field_count = static_cast<std::int16_t>(std::size(dirFields));
+  f.key_labels = DIALOG_LABELS;
+  f.fields = dirFields;
+  f.window_help = "dirwnd.hlp";
+  return f;
+}();
+
+// --- Delete ----------------------------------------------------------------------------------
+
+int deleteNameCheck(WINDOW*, void*, char* buf, int key, int) {
+  if (key != KC_YES) return 1;
+  if (buf[0] == '\0') {
+    notice("Must specify file name");
+    return 0;
+  }
+  if (isBadName(buf)) {
+    notice("Invalid file name.");
+    return 0;
+  }
+  return 1;
+}
+
+FormField deleteFields[] = {
+    label(1, 13, "Delete File", RED),
+    label(3, 5, "Delete the file"),
+    entry(FF_UPPER | FF_TRIM, 3, 23, 8, nullptr, "del_file.hlp", deleteNameCheck),
+    label(5, 3, "Are you sure?   Yes - Press F1"),
+    label(6, 19, "No  - Press F2"),
+};
+
+Form deleteForm = [] {
+  Form f;
+  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
+  f.field_count = static_cast<std::int16_t>(std::size(deleteFields));
+  f.key_labels = DIALOG_LABELS;
+  f.fields = deleteFields;
+  f.window_help = "del_wind.hlp";
+  return f;
+}();
+
+// --- Change extension ------------------------------------------------------------------------
+
+int extCheck(WINDOW*, void*, char* buf, int key, int) {
+  if (key != KC_YES) return 1;
+  if (!isValidExtension(buf)) {
+    notice("Invalid extension specified.");
+    return 0;
+  }
+  return 1;
+}
+
+FormField extFields[] = {
+    label(1, 12, "Change Extension", RED),
+    label(3, 4, "Enter file name extension -"),
+    entry(FF_UPPER | FF_TRIM, 3, 34, 3, "Enter desired extension", "ext.hlp", extCheck),
+    label(5, 4, "Are you sure?  Yes - Press F1"),
+    label(6, 19, "No  - Press F2"),
+};
+
+Form extForm = [] {
+  Form f;
+  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
+  f.field_count = static_cast<std::int16_t>(std::size(extFields));
+  f.key_labels = DIALOG_LABELS;
+  f.fields = extFields;
+  f.window_help = "extwind.hlp";
+  return f;
+}();
+
+}  // namespace
+
+int validateFilePath(std::string_view text) {
+  std::string_view e = filePathError(text);
+  if (e.empty()) return 1;
+  notice(e);
+  return 0;
+}
+
+int validateDirName(std::string_view text) {
+  std::string_view e = dirNameError(text);
+  if (e.empty()) return 1;
+  notice(e);
+  return 0;
+}
+
+int portPresent(char digit) {
+  if (portDigitPresent(digit)) return 1;
+  notice("  Invalid port entered");
+  return 0;
+}
+
+void portDialog() {
+  MenuState& s = menuState();
+  UtilityTitle title("Port", "L2-G");
+  DialogKeys keys(KC_BACK);
+  char digit = s.comPort == 2 ? '2' : '1';
+  if (openForm(&portForm)) {
+    loadForm(&portForm);
+    setText(portFields[2], std::string_view(&digit, 1));
+    drawForm(&portForm);
+    while (runForm(&portForm, 0) == KC_YES) {
+      if (portPresent(portFields[2].buf[0])) {
+        s.comPort = portFields[2].buf[0] == '2' ? 2 : 1;
+        break;
+      }
+    }
+    closeForm(&portForm);
+  }
+  saveSettings(currentSettings(s));
+}
+
+void changeDirDialog() {
+  MenuState& s = menuState();
+  UtilityTitle title("Change Dir", "L2-H");
+  DialogKeys keys(KC_NO);
+  if (!openForm(&dirForm)) return;
+  s.dirEntryText = s.currentDir;
+  setText(dirFields[1], s.dirEntryText);
+  drawForm(&dirForm);
+  enteredDir.clear();
+  int r = runForm(&dirForm, 0);
+  closeForm(&dirForm);
+  if (r == KC_YES && !enteredDir.empty()) {
+    s.currentDir = enteredDir;
+    s.dirEntryText = enteredDir;
+  }
+  refreshDirectory();
+}
+
+void deleteDialog(std::string_view selectedName) {
+  MenuState& s = menuState();
+  UtilityTitle title("Delete", "L2-I");
+  DialogKeys keys(KC_BACK);
+  if (!openForm(&deleteForm)) return;
+  setText(deleteFields[2], selectedName);
+  drawForm(&deleteForm);
+  while (runForm(&deleteForm, 0) == KC_YES) {
+    if (!askYesNo("Press 'Y' to Delete, 'N' to quit.")) continue;
+    DeleteResult r = deletePersonalityFile(s.currentDir, deleteFields[2].buf, s.currentExt);
+    if (r == DeleteResult::NOT_FOUND) {
+      notice("File not found.");
+    } else if (r == DeleteResult::WRONG_TYPE) {
+      notice("File is not correct type.");
+    } else if (r == DeleteResult::FAILED) {
+      notice("Could not delete file.");
+    } else {
+      refreshDirectory();
+      break;
+    }
+  }
+  closeForm(&deleteForm);
+}
+
+void changeExtDialog() {
+  MenuState& s = menuState();
+  UtilityTitle title("Change Ext", "L2-K");
+  DialogKeys keys(KC_BACK);
+  if (!openForm(&extForm)) return;
+  setText(extFields[2], s.currentExt);
+  drawForm(&extForm);
+  int r = runForm(&extForm, 0);
+  closeForm(&extForm);
+  if (r == KC_YES) {
+    s.currentExt = extFields[2].buf;
+    refreshDirectory();
+  }
+}
+
+}  // namespace mrqp

@@ -1,0 +1,57 @@
+#include "directory.h"
+
+#include <algorithm>
+
+#include "files.h"
+
+namespace mrqp {
+
+std::string directoryPattern(std::string_view dir, std::string_view ext) {
+  std::string p(dir);
+  p += "/*.";
+  p += ext;
+  return p;
+}
+
+std::string cellText(std::string_view fileName, bool keepExt) {
+  std::string_view n = fileName;
+  std::size_t limit = keepExt ? 12 : DIR_NAME_WIDTH;
+  if (!keepExt) {
+    std::size_t dot = n.find('.');
+    if (dot != std::string_view::npos) n = n.substr(0, dot);
+  }
+  return std::string(n.substr(0, std::min(limit, n.size())));
+}
+
+std::vector<std::string> matchingFiles(const std::string& dir, std::string_view ext) {
+  std::vector<std::string> names = listFilesWithExtension(dir, ext);
+  std::erase_if(names, [](const std::string& n) { return n.empty() || n[0] == '.'; });
+  return names;
+}
+
+int listPersonalities(std::vector<std::string>& slots, int start, int max,
+                      const std::string& dir, std::string_view ext, bool keepExt) {
+  slots.clear();
+  if (max <= 0) return 0;
+  if (start < 1) start = 1;
+  std::vector<std::string> names = matchingFiles(dir, ext);
+  for (std::size_t i = static_cast<std::size_t>(start - 1);
+       i < names.size() && slots.size() < static_cast<std::size_t>(max); ++i)
+    slots.push_back(cellText(names[i], keepExt));
+  return static_cast<int>(slots.size());
+}
+
+void turnPage(DirectoryPage& page, bool forward) {
+  if (forward) {
+    if (page.found >= page.page_size) page.first_index += page.page_size - 1;
+  } else {
+    page.first_index -= page.page_size - 1;
+    if (page.first_index <= 0) page.first_index = 1;
+  }
+}
+
+int firstHiddenCell(int found) {
+  return found == 0 ? DIR_FIRST_CELL + 1 : DIR_FIRST_CELL + found;
+}
+
+}  // namespace mrqp

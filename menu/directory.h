@@ -1,0 +1,52 @@
+#pragma once
+// The personality directory: which names of the current folder are listed, and how the
+// 70 cells of the directory page through them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrqp {
+
+inline constexpr int DIR_PAGE_SIZE = 70;
+inline constexpr int DIR_FIRST_CELL = 3;   // field index of the first name cell
+inline constexpr int DIR_LAST_CELL = 73;   // field index bounding the cells (the hint label)
+inline constexpr int DIR_NAME_WIDTH = 8;   // a cell shows at most 8 characters
+
+struct DirectoryPage {
+  int first_index = 1;  // 1-based position of the first name shown
+  int page_size = DIR_PAGE_SIZE;
+  int found = 0;  // names on the current page
+  int first_cell = DIR_FIRST_CELL;
+  int last_cell = DIR_LAST_CELL;
+  int keep_ext = 0;  // 0: names are shown without their extension
+  std::string pattern;  // folder + "/*." + extension, rebuilt for every listing
+};
+
+// The search pattern shown for a listing (folder and extension as given).
+std::string directoryPattern(std::string_view dir, std::string_view ext);
+
+// The text a cell shows for a file name: cut at its first "." (unless keepExt), at most
+// 8 characters (12 with the extension).
+std::string cellText(std::string_view fileName, bool keepExt);
+
+// Files of dir whose extension equals ext without regard to case, sorted without regard to
+// case, leaving out names that begin with "." and anything that is not a regular file.
+std::vector<std::string> matchingFiles(const std::string& dir, std::string_view ext);
+
+// Up to max cell texts of the matches from the 1-based position start on (a start below 1
+// counts as 1). Returns the number placed.
+int listPersonalities(std::vector<std::string>& slots, int start, int max,
+                      const std::string& dir, std::string_view ext, bool keepExt);
+
+// Moves the page for PgDn (forward) or PgUp: a full page advances by one less than its size,
+// so its last name becomes the next page's first; a page that is not full does not advance.
+// Back, the start never goes below 1.
+void turnPage(DirectoryPage& page, bool forward);
+
+// Field indexes that are display-only after a listing: from DIR_FIRST_CELL + found to
+// DIR_LAST_CELL, or from DIR_FIRST_CELL + 1 when nothing was found, so that the first cell
+// always takes the cursor.
+int firstHiddenCell(int found);
+
+}  // namespace mrqp

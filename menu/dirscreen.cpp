@@ -1,0 +1,285 @@
+#include "menustate.h"  // before curses: see menustate.h
+#include "dirscreen.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs.h"
+#include "directory.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "setupscreen.h"
+#include "utilities.h"
+
+namespace mrqp {
+
+namespace {
+
+constexpr std::uint8_t RED = 4;
+constexpr std::uint8_t GREEN = 2;
+constexpr std::uint8_t YELLOW = 6;
+constexpr std::uint8_t BRIGHT = 8;
+constexpr std::uint8_t MSG_ATTR = 14;
+
+constexpr int CELL_COLUMNS[7] = {3, 14, 25, 36, 47, 58, 69};
+constexpr int DIR_FIELD_COUNT = DIR_LAST_CELL + 1;
+
+// Texts bound to the extension and folder fields.
+char extValue[4];
+char dirValue[28];
+
+int menuSwitch(char* buf, int key, Form* form, int index);
+int setupKey(char*, int, Form*, int);
+int changeKey(char* buf, int, Form*, int);
+int newKey(char*, int, Form*, int) { return 1; }       // the editor for a new personality
+int programKey(char*, int, Form*, int) { return 1; }   // programming a radio from the file
+int readKeyHandler(char*, int, Form*, int) { return 1; }  // reading a radio into a file
+int portKey(char*, int, Form*, int) {
+  portDialog();
+  return 1;
+}
+int dirKey(char*, int, Form*, int) {
+  changeDirDialog();
+  return 1;
+}
+int deleteKey(char* buf, int, Form*, int) {
+  deleteDialog(buf);
+  return 1;
+}
+int printKey(char*, int, Form*, int) { return 1; }  // printing a personality
+int extKey(char*, int, Form*, int) {
+  changeExtDialog();
+  return 1;
+}
+
+const char* const MAIN_LABELS[10] = {"Setup ", "Change", "Utlity", " New  ", "Progrm",
+                                     " Read ", nullptr,  nullptr,  " Help ", " Exit "};
+const KeyHandler MAIN_HANDLERS[10] = {setupKey,       changeKey, menuSwitch, newKey,  programKey,
+                                      readKeyHandler, nullptr,   nullptr,    nullptr, nullptr};
+const char* const UTILITY_LABELS[10] = {" Port ", nullptr, " Dir  ", nullptr, "Delete",
+                                        "Print ", " Ext  ", nullptr, " Help ", " Back "};
+const KeyHandler UTILITY_HANDLERS[10] = {portKey,  nullptr, dirKey,  nullptr, deleteKey,
+                                         printKey, extKey,  nullptr, nullptr, menuSwitch};
+
+int directoryPageKey(char* buf, int key, Form* form, int index);
+
+FormField* makeDirectoryFields() {
+  static FormField fields[DIR_FIELD_COUNT];
+  FormField& heading = fields[0];
+  heading.flags = FF_LABEL;
+  heading.row = 1, heading.col = 25, heading.attr = RED;
+  heading.text = "Current Personalities -";
+
+  FormField& ext = fields[1];
+  ext.flags = FF_SHOW;
+  ext.row = 1, ext.col = 49, ext.width = 3, ext.bit = 3, ext.type = 'C';
+  ext.attr = YELLOW, ext.attr_or = BRIGHT, ext.value = extValue;
+
+  FormField& dir = fields[2];
+  dir.flags = FF_SHOW;
+  dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'C';
+  dir.attr = YELLOW, dir.attr_or = BRIGHT, dir.value = dirValue;
+
+  for (int k = 0; k < DIR_PAGE_SIZE; ++k) {
+    FormField& c = fields[DIR_FIRST_CELL + k];
+    c.flags = FF_SELECT;
+    c.row = static_cast<std::uint8_t>(4 + k / 7);
+    c.col = static_cast<std::uint8_t>(CELL_COLUMNS[k % 7]);
+    c.width = DIR_NAME_WIDTH, c.bit = DIR_NAME_WIDTH, c.type = 'C';
+    c.attr = GREEN;
+    c.help = "pers_dir.hlp";
+  }
+
+  FormField& hint = fields[DIR_LAST_CELL];
+  hint.flags = FF_LABEL;
+  hint.row = 15, hint.col = 3, hint.attr = RED;
+  hint.text = "Use the cursor keys to select personality";
+  return fields;
+}
+
+Form directoryForm = [] {
+  Form f;
+  f.top = 5, f.left = 0, f.bottom = 20, f.right = 79;
+  f.field_count = DIR_FIELD_COUNT;
+  f.key_labels = MAIN_LABELS;
+  f.key_handlers = MAIN_HANDLERS;
+  f.fields = makeDirectoryFields();
+  f.window_help = "pers_win.hlp";
+  f.page_fn = directoryPageKey;
+  return f;
+}();
+
+void copyText(char* dst, std::size_t size, std::string_view text) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, text.data(), text.size() < size - 1 ? text.size() : size - 1);
+}
+
+// Lists the page that page.first_index names into the cells and redraws the form.
+void listPage() {
+  MenuState& s = menuState();
+  Form& f = directoryForm;
+  s.page.pattern = directoryPattern(s.currentDir, s.currentExt);
+  clearForm(&f);
+  std::vector<std::string> names;
+  s.page.found = listPersonalities(names, s.page.first_index, s.page.page_size, s.currentDir,
+                                   s.currentExt, s.page.keep_ext != 0);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    FormField& c = f.fields[DIR_FIRST_CELL + k];
+    copyText(c.buf, sizeof c.buf, std::string_view(names[k]).substr(0, c.width));
+  }
+  for (int i = DIR_FIRST_CELL + 1; i <= DIR_LAST_CELL; ++i)
+    f.fields[i].flags = static_cast<std::uint16_t>(f.fields[i].flags & ~FF_SHOW);
+  for (int i = firstHiddenCell(s.page.found); i <= DIR_LAST_CELL; ++i)
+    f.fields[i].flags = static_cast<std::uint16_t>(f.fields[i].flags | FF_SHOW);
+  copyText(extValue, sizeof extValue, s.currentExt);
+  copyText(dirValue, sizeof dirValue, s.currentDir);
+  loadForm(&f);
+  drawForm(&f);
+}
+
+int directoryPageKey(char*, int key, Form*, int) {
+  turnPage(menuState().page, key == KC_PGDN);
+  listPage();
+  return 1;
+}
+
+int menuSwitch(char*, int, Form* form, int) {
+  MenuState& s = menuState();
+  if (!s.utilityMode) {
+    bindKey(PK_F10, KC_F10);  // F10 and Esc now run Back instead of ending the directory
+    showTitle("Utility", "L1-C");
+    form->key_labels = UTILITY_LABELS;
+    form->key_handlers = UTILITY_HANDLERS;
+    form->window_help = "utly_win.hlp";
+  } else {
+    bindKey(PK_F10, KC_BACK);
+    showTitle("Directory", "L0-A");
+    form->key_labels = MAIN_LABELS;
+    form->key_handlers = MAIN_HANDLERS;
+    form->window_help = "pers_win.hlp";
+  }
+  s.utilityMode = !s.utilityMode;
+  drawKeyBar(keyBarWindow(), form);
+  return 1;
+}
+
+int setupKey(char*, int, Form*, int) {
+  runSetupScreens();
+  redrawDirectory();
+  return 1;
+}
+
+// --- Change ------------------------------------------------------------------------------
+
+int loadForChange(WINDOW*, void*, char* buf, int key, int) {
+  MenuState& s = menuState();
+  s.currentName = buf;
+  if (key != KC_YES) return 1;
+  LoadResult r = loadPersonalityFile(s.currentDir, buf, s.currentExt, s.personality);
+  if (r == LoadResult::CANNOT_OPEN) {
+    messageBox(MSG_ATTR, "File does not exist.", MB_WAIT);
+    return 0;
+  }
+  if (r == LoadResult::WRONG_LENGTH) {
+    messageBox(MSG_ATTR, "File is not correct type.", MB_WAIT);
+    return 0;
+  }
+  takeLoadedPersonality(s);
+  // The personality editor takes over the loaded record here; when it returns, the dialog
+  // ends.
+  return 1;
+}
+
+const char* const CHANGE_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nullptr,
+                                       nullptr, nullptr,  nullptr, " Help ", " Back "};
+
+FormField changeFields[] = {
+    [] {
+      FormField f;
+      f.flags = FF_LABEL, f.row = 1, f.col = 10, f.attr = RED, f.text = "Change/Edit a File";
+      return f;
+    }(),
+    [] {
+      FormField f;
+      f.flags = FF_LABEL, f.row = 3, f.col = 6, f.attr = GREEN, f.text = "File to be edited:";
+      return f;
+    }(),
+    [] {
+      FormField f;
+      f.row = 3, f.col = 27, f.width = 8, f.bit = 8, f.type = 'C';
+      f.attr = YELLOW, f.attr_or = BRIGHT;
+      f.help = "change.hlp";
+      f.check = loadForChange;
+      return f;
+    }(),
+    [] {
+      FormField f;
+      f.flags = FF_LABEL, f.row = 5, f.col = 6, f.attr = GREEN;
+      f.text = "Are you sure:  Yes - Press F1";
+      return f;
+    }(),
+    [] {
+      FormField f;
+      f.flags = FF_LABEL, f.row = 6, f.col = 21, f.attr = GREEN, f.text = "No  - Press F2";
+      return f;
+    }(),
+};
+
+Form changeForm = [] {
+  Form f;
+  f.top = 10, f.left = 20, f.bottom = 17, f.right = 60;
+  f.field_count = static_cast<std::int16_t>(std::size(changeFields));
+  f.key_labels = CHANGE_LABELS;
+  f.fields = changeFields;
+  f.window_help = "chng_win.hlp";
+  return f;
+}();
+
+int changeKey(char* buf, int, Form*, int) {
+  MenuState& s = menuState();
+  showTitle("Change Radio", "L1-B");
+  if (openForm(&changeForm)) {
+    s.isNewPersonality = false;
+    copyText(changeFields[2].buf, sizeof changeFields[2].buf,
+             std::string_view(buf).substr(0, changeFields[2].width));
+    drawForm(&changeForm);
+    int oldF1 = bindKey(PK_F1, KC_YES);
+    int oldF2 = bindKey(PK_F2, KC_NO);
+    runForm(&changeForm, 0);
+    bindKey(PK_F1, oldF1);
+    bindKey(PK_F2, oldF2);
+    closeForm(&changeForm);
+    s.isNewPersonality = true;
+  }
+  showTitle("Directory", "L0-A");
+  redrawDirectory();
+  return 1;
+}
+
+}  // namespace
+
+bool openDirectory() { return openForm(&directoryForm) != 0; }
+
+void closeDirectory() { closeForm(&directoryForm); }
+
+void refreshDirectory() {
+  MenuState& s = menuState();
+  s.page.first_index = 0;
+  turnPage(s.page, false);
+  listPage();
+}
+
+void redrawDirectory() {
+  if (directoryForm.window) copyToScreen(directoryForm.window);
+}
+
+void runDirectory() {
+  refreshDirectory();
+  showTitle("Directory", "L0-A");
+  loadForm(&directoryForm);
+  drawForm(&directoryForm);
+  runForm(&directoryForm, 0);
+}
+
+}  // namespace mrqp

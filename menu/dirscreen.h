@@ -1,0 +1,20 @@
+#pragma once
+// The personality directory: the full-width form of 70 name cells that carries the main menu
+// and the Utility menu, the Change dialog, and the directory's listing and paging.
+
+namespace mrqp {
+
+// Opens the directory form; false when it could not be opened (the engine has said so).
+bool openDirectory();
+void closeDirectory();
+// Lists the folder from the first name and runs the directory until F10 or Esc in the main
+// menu.
+void runDirectory();
+
+// Re-reads the folder into the directory form from its first name and redraws it.
+void refreshDirectory();
+// Puts the directory form's window back into the screen image (after a screen above it
+// closed).
+void redrawDirectory();
+
+}  // namespace mrqp

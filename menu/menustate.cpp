@@ -1,0 +1,50 @@
+#include "menustate.h"
+
+#include "title.h"
+
+namespace mrqp {
+
+namespace {
+MenuState* installed = nullptr;
+}  // namespace
+
+MenuState& menuState() {
+  static MenuState fallback;  // used only by code run before the entry point installs one
+  return installed ? *installed : fallback;
+}
+
+void installMenuState(MenuState* s) { installed = s; }
+
+void showTitle(std::string_view screenName, std::string_view level) {
+  drawTitle(menuState().titleWindow, screenName, level);
+}
+
+bool takeStartupSettings(MenuState& s, const std::optional<Settings>& fromFile) {
+  Settings in = fromFile ? *fromFile : Settings{};
+  s.setup = choicesFromSettings(in);
+  s.comPort = normalisedComPort(in.com_port);
+  s.currentExt = std::string(fieldText(in.extension));
+  refreshSetupDisplay(s);
+  return !fromFile.has_value();
+}
+
+Settings currentSettings(const MenuState& s) {
+  return settingsToWrite(s.setup, s.currentExt, s.comPort);
+}
+
+void refreshSetupDisplay(MenuState& s) {
+  if (s.setup.radio_type != RT_TWO_CHANNEL) s.setup.plus_installed = 1;
+  s.display = setupDisplay(s.setup);
+}
+
+void takeLoadedPersonality(MenuState& s) {
+  const Personality& p = s.personality;
+  int count = radioChannelCount(p.radio_type);
+  for (int i = 0; i < CHANNEL_COUNT; ++i)
+    s.channelInUse[static_cast<std::size_t>(i)] =
+        i < count && p.channels[static_cast<std::size_t>(i)].rx_mhz > 0.0;
+  s.setup = choicesFromPersonality(p);
+  refreshSetupDisplay(s);
+}
+
+}  // namespace mrqp

@@ -1,0 +1,91 @@
+#include "utilities.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "files.h"
+
+namespace mrqp {
+
+std::string portDevicePath(int port) {
+  const char* var = nullptr;
+  const char* fallback = nullptr;
+  if (port == 1) {
+    var = "MRQP_COM1";
+    fallback = "/dev/ttyS0";
+  } else if (port == 2) {
+    var = "MRQP_COM2";
+    fallback = "/dev/ttyS1";
+  } else {
+    return {};
+  }
+  const char* v = std::getenv(var);
+  return v && *v ? std::string(v) : std::string(fallback);
+}
+
+bool portDeviceIsTerminal(const std::string& path) {
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool tty = ::isatty(fd) == 1;
+  ::close(fd);
+  return tty;
+}
+
+bool portDigitPresent(char digit) {
+  if (digit != '1' && digit != '2') return false;
+  return portDeviceIsTerminal(portDevicePath(digit - '0'));
+}
+
+void makeDirectories(const std::string& path) {
+  for (std::size_t i = 1; i < path.size(); ++i)
+    if (path[i] == '/' && path[i - 1] != '/') ::mkdir(path.substr(0, i).c_str(), 0777);
+  if (!path.empty()) ::mkdir(path.c_str(), 0777);
+}
+
+std::string workingDirectory() {
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return ".";
+  return buf;
+}
+
+bool enterDirectory(const std::string& path, std::string& fullName) {
+  if (path.empty() || ::chdir(path.c_str()) != 0) return false;
+  fullName = workingDirectory();
+  return true;
+}
+
+std::string personalityPath(const std::string& dir, std::string_view name,
+                            std::string_view ext) {
+  std::string file(name);
+  file += '.';
+  file += ext;
+  return resolvePathNoCase(dir, file);
+}
+
+DeleteResult deletePersonalityFile(const std::string& dir, std::string_view name,
+                                   std::string_view ext) {
+  std::string path = personalityPath(dir, name, ext);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return DeleteResult::NOT_FOUND;
+  if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(PERSONALITY_SIZE))
+    return DeleteResult::WRONG_TYPE;
+  if (::unlink(path.c_str()) != 0) return DeleteResult::FAILED;
+  return DeleteResult::DELETED;
+}
+
+LoadResult loadPersonalityFile(const std::string& dir, std::string_view name,
+                               std::string_view ext, Personality& out) {
+  std::string path = personalityPath(dir, name, ext);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return LoadResult::CANNOT_OPEN;
+  // A folder, a pipe or a device of that name is no personality (and is never read).
+  if (!S_ISREG(st.st_mode)) return LoadResult::WRONG_LENGTH;
+  return loadPersonality(path, out);
+}
+
+}  // namespace mrqp

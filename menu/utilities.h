@@ -1,0 +1,53 @@
+#pragma once
+// The file-system and port side of the Utility menu, apart from the screen: which serial
+// device a COM port is and whether it is there, folder creation, deleting a personality and
+// opening one for editing.
+
+#include <string>
+#include <string_view>
+
+#include "personality.h"
+
+namespace mrqp {
+
+// The device of COM port 1 or 2: $MRQP_COM1 / $MRQP_COM2, else /dev/ttyS0 / /dev/ttyS1.
+// Empty for any other number.
+std::string portDevicePath(int port);
+
+// A port is present when its device opens as a terminal.
+bool portDeviceIsTerminal(const std::string& path);
+
+// The COM port digit typed in the port dialog ('1' or '2'), when its device is there.
+bool portDigitPresent(char digit);
+
+// Creates the folder and every missing folder above it. Failures of single steps are ignored;
+// whether the folder is usable shows when it is entered.
+void makeDirectories(const std::string& path);
+
+// Makes path the working folder; on success returns the folder's full name.
+bool enterDirectory(const std::string& path, std::string& fullName);
+
+// The working folder, or "." when it cannot be named.
+std::string workingDirectory();
+
+enum class DeleteResult {
+  DELETED,
+  NOT_FOUND,    // "File not found."
+  WRONG_TYPE,   // "File is not correct type."
+  FAILED,       // "Could not delete file."
+};
+
+// Deletes name.ext from dir (name matched without regard to case) only when it is a
+// personality: a regular file of exactly 1278 bytes.
+DeleteResult deletePersonalityFile(const std::string& dir, std::string_view name,
+                                   std::string_view ext);
+
+// The path of name.ext in dir, matching an existing file's name without regard to case.
+std::string personalityPath(const std::string& dir, std::string_view name, std::string_view ext);
+
+// Loads name.ext from dir for editing. CANNOT_OPEN when there is no such file (or it cannot be
+// read); WRONG_LENGTH when it is not a regular file of 1278 bytes.
+LoadResult loadPersonalityFile(const std::string& dir, std::string_view name,
+                               std::string_view ext, Personality& out);
+
+}  // namespace mrqp
