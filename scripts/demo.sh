@@ -8,6 +8,10 @@ bin="$here/build/release/bin"
 demo="$here/build/demo"
 mkdir -p "$demo"
 cd "$demo"
+# A few sample personalities to start from; files already there are left as they are.
+for f in "$here"/samples/*.MQP; do
+  [ -e "$f" ] && [ ! -e "$demo/$(basename "$f")" ] && cp "$f" "$demo/"
+done
 if [ -x "$bin/mrqpsim" ]; then
   "$bin/mrqpsim" --model Scan16 --link "$demo/COM1" --memory-out "$demo/radio.bin" \
     >"$demo/mrqpsim.log" 2>&1 &
