@@ -53,6 +53,14 @@ bool saveFileAtomic(const std::string& path, const std::uint8_t* data, std::size
   (void)xfsz_ignored;
 
   if (path.empty()) return false;
+  // Only a regular file is ever replaced: renaming over a device or a pipe would swap the
+  // device node itself for a plain file.
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   std::string folder = folderOf(path);
   std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -60,8 +68,7 @@ bool saveFileAtomic(const std::string& path, const std::uint8_t* data, std::size
   int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
 
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+  mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
   bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
