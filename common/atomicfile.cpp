@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 namespace mrqp {
@@ -46,13 +47,22 @@ mode_t newFileMode() {
 
 }  // namespace
 
-bool saveFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std::size_t size) {
   // A file size limit must fail the write, not kill the program with the old file's
   // replacement half done.
   static const bool xfsz_ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
   (void)xfsz_ignored;
 
-  if (path.empty()) return false;
+  if (given_path.empty()) return false;
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  std::string path = given_path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    path = real;
+    std::free(real);
+  }
   // Only a regular file is ever replaced: renaming over a device or a pipe would swap the
   // device node itself for a plain file.
   struct stat old {};

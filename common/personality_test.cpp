@@ -363,6 +363,20 @@ TEST(AtomicSave, KeepsThePermissionsOfAReplacedFile) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(AtomicSave, ReplacesTheFileBehindASymbolicLink) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("real"));
+  writeBytes(dir.file("real/P.MQP"), Bytes{1});
+  std::filesystem::create_symlink("real/P.MQP", dir.file("LINK.MQP"));
+  ASSERT_TRUE(saveFileAtomic(dir.file("LINK.MQP"), std::string_view("ab")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.MQP")));
+  EXPECT_EQ(readBytes(dir.file("real/P.MQP")), (Bytes{'a', 'b'}));
+  EXPECT_EQ(folderNames(dir.file("real")), std::vector<std::string>{"P.MQP"});
+  std::filesystem::create_symlink("real/GONE.MQP", dir.file("DANGLING.MQP"));
+  EXPECT_FALSE(saveFileAtomic(dir.file("DANGLING.MQP"), std::string_view("ab")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("DANGLING.MQP")));
+}
+
 TEST(AtomicSave, FailsWhenTheFolderCannotTakeTheFile) {
   test::TempDir dir;
   EXPECT_FALSE(saveFileAtomic(dir.file("NOFOLDER/X.MQP"), std::string_view("x")));
