@@ -1,8 +1,12 @@
 #include "personality.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <type_traits>
 #include <vector>
@@ -139,16 +143,31 @@ constexpr std::size_t OFF_ANI_DELAY = 1006;
 constexpr std::size_t OFF_LAST_PROGRAMMED = 1014;
 constexpr std::size_t OFF_RADIO_TYPE = 1274;
 
+// Reads at most limit + 1 bytes of a regular file. Anything else (a folder, a pipe, a
+// device) counts as a file that cannot be read, so nothing ever blocks on it.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.clear();
-  char buf[4096];
-  while (in && out.size() <= limit) {
-    in.read(buf, sizeof buf);
-    out.insert(out.end(), buf, buf + in.gcount());
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
   }
-  return !in.bad();
+  out.clear();
+  std::uint8_t buf[4096];
+  bool ok = true;
+  while (out.size() <= limit) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -313,7 +332,7 @@ LoadResult loadPersonality(const std::string& path, Personality& out) {
   if (data.size() != PERSONALITY_SIZE) return LoadResult::WRONG_LENGTH;
   out = decodePersonality(std::span<const std::uint8_t, PERSONALITY_SIZE>(data.data(),
                                                                          PERSONALITY_SIZE));
-  return LoadResult::OK;
+  return LoadResult::LOADED;
 }
 
 bool savePersonality(const std::string& path, const Personality& p) {

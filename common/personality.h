@@ -145,7 +145,7 @@ Personality newPersonality(std::uint16_t radio_type, std::uint8_t plus_installed
 int radioChannelCount(std::uint16_t radio_type);
 
 enum class LoadResult {
-  OK,
+  LOADED,
   CANNOT_OPEN,   // missing or unreadable
   WRONG_LENGTH,  // exists, but is not 1278 bytes long: not a personality
 };

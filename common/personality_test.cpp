@@ -227,7 +227,7 @@ TEST(PersonalityFile, OnlyA1278ByteFileIsAPersonality) {
     std::size_t size;
     LoadResult result;
   };
-  const Case cases[] = {{1278, LoadResult::OK},
+  const Case cases[] = {{1278, LoadResult::LOADED},
                         {1277, LoadResult::WRONG_LENGTH},
                         {1279, LoadResult::WRONG_LENGTH},
                         {0, LoadResult::WRONG_LENGTH},
@@ -240,7 +240,7 @@ TEST(PersonalityFile, OnlyA1278ByteFileIsAPersonality) {
     Personality p;
     p.ani_code = 777;
     EXPECT_EQ(loadPersonality(path, p), c.result) << c.size;
-    if (c.result == LoadResult::OK) {
+    if (c.result == LoadResult::LOADED) {
       EXPECT_EQ(p.ani_code, 0x5A5A);
     } else {
       EXPECT_EQ(p.ani_code, 777) << "a refused file leaves the record alone";
@@ -263,7 +263,7 @@ TEST(PersonalityFile, SaveThenLoadGivesTheSameBytes) {
   ASSERT_EQ(on_disk.size(), PERSONALITY_SIZE);
   EXPECT_TRUE(std::equal(on_disk.begin(), on_disk.end(), b.begin()));
   Personality q;
-  ASSERT_EQ(loadPersonality(path, q), LoadResult::OK);
+  ASSERT_EQ(loadPersonality(path, q), LoadResult::LOADED);
   EXPECT_EQ(encodePersonality(q), b);
 }
 
@@ -449,9 +449,26 @@ TEST(AtomicSave, APersonalitySaveThatFailsLeavesTheOldRecord) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   Personality back;
-  ASSERT_EQ(loadPersonality(path, back), LoadResult::OK);
+  ASSERT_EQ(loadPersonality(path, back), LoadResult::LOADED);
   EXPECT_TRUE(back == old);
   EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"KEEP.MQP"});
+}
+
+}  // namespace
+}  // namespace mrqp
+
+namespace mrqp {
+namespace {
+
+TEST(PersonalityFile, APipeInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  test::TempDir dir;
+  std::string fifo = dir.file("PIPE.MQP");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Personality p;
+  EXPECT_EQ(loadPersonality(fifo, p), LoadResult::CANNOT_OPEN);
+  std::string ovr = dir.file("mrqp.ovr");
+  ASSERT_EQ(::mkfifo(ovr.c_str(), 0600), 0);
+  EXPECT_FALSE(loadSettings(dir.path()).has_value());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Bytes mrqFile(std::uint8_t type) {
 
 Personality loaded(const std::string& path) {
   Personality p;
-  EXPECT_EQ(loadPersonality(path, p), LoadResult::OK) << path;
+  EXPECT_EQ(loadPersonality(path, p), LoadResult::LOADED) << path;
   return p;
 }
 

@@ -114,7 +114,7 @@ bool loadImageOrSay(const std::string& path, RadioImage& out, std::ostream& err)
 
 bool loadPersonalityOrSay(const std::string& path, Personality& p, std::ostream& err) {
   switch (loadPersonality(path, p)) {
-    case LoadResult::OK: return true;
+    case LoadResult::LOADED: return true;
     case LoadResult::CANNOT_OPEN: err << "mrqpimage: cannot read " << path << "\n"; return false;
     case LoadResult::WRONG_LENGTH:
       err << "mrqpimage: " << path << " is not a personality (it must be exactly 1278 bytes)\n";

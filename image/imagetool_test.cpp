@@ -70,7 +70,7 @@ TEST_F(ImageTool, EncodeWritesWhatTheWriterSendsAndSaves) {
   EXPECT_EQ(b[0x110 + 11], 0x64);
   EXPECT_EQ(b[FH_KIND] & KIND_PLUS, KIND_PLUS);
   Personality s;
-  ASSERT_EQ(loadPersonality(saved, s), LoadResult::OK);
+  ASSERT_EQ(loadPersonality(saved, s), LoadResult::LOADED);
   EXPECT_EQ(fieldText(s.last_programmed), "12/23/26");
   EXPECT_EQ(s.plus_installed, 0);  // H16 puts the record's own PLUS back
   EXPECT_NE(out.str().find("H16"), std::string::npos);
@@ -118,7 +118,7 @@ TEST_F(ImageTool, DecodeWritesWhatTheReaderSaves) {
             TOOL_OK)
       << err.str();
   Personality p;
-  ASSERT_EQ(loadPersonality(rec, p), LoadResult::OK);
+  ASSERT_EQ(loadPersonality(rec, p), LoadResult::LOADED);
   EXPECT_NEAR(p.channels[0].rx_mhz, 151.805, 1e-9);
   EXPECT_EQ(fieldText(p.software_rev), "50");
   EXPECT_EQ(p.radio_type, 2);

@@ -10,8 +10,7 @@
 #include "personality.h"
 #include "setup.h"
 
-// The curses window type, without curses itself (whose OK macro would clash with
-// LoadResult::OK in files that include this header first).
+// The curses window type, without curses itself.
 struct _win_st;
 typedef struct _win_st WINDOW;
 

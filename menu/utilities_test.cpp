@@ -135,7 +135,7 @@ TEST_F(PersonalityFiles, LoadAcceptsExactlyTheRecordLength) {
   EXPECT_EQ(loadPersonalityFile(dir.path(), "B", "MQP", p), LoadResult::WRONG_LENGTH);
   EXPECT_EQ(loadPersonalityFile(dir.path(), "D", "MQP", p), LoadResult::WRONG_LENGTH);
   EXPECT_EQ(loadPersonalityFile(dir.path(), "E", "MQP", p), LoadResult::WRONG_LENGTH);
-  EXPECT_EQ(loadPersonalityFile(dir.path(), "C", "MQP", p), LoadResult::OK);
+  EXPECT_EQ(loadPersonalityFile(dir.path(), "C", "MQP", p), LoadResult::LOADED);
   EXPECT_EQ(p.option_bits, 0x5a5a);
 }
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mrqppt: cannot open the personality file %s\n", path.c_str());
     return EXIT_FAILED;
   }
-  std::string text = loaded == mrqp::LoadResult::OK ? mrqp::personalityReport(p, path)
+  std::string text = loaded == mrqp::LoadResult::LOADED ? mrqp::personalityReport(p, path)
                                                     : mrqp::notAPersonalityReport(path);
   if (argc >= 3) {
     if (!writeOutput(argv[2], text)) {
