@@ -150,5 +150,13 @@ TEST(SimOptions, RejectsBadCommandLines) {
   EXPECT_EQ(good.options->link, "x/COM1");
 }
 
+TEST(SimOptions, CountsAreDecimalEvenWithALeadingZero) {
+  const auto parsed =
+      parseSimOptions({"--model", "Standard8", "--cut-g7", "010", "--sw-version", "09"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->config.faults.cut_g7, 10);
+  EXPECT_EQ(parsed.options->config.version, 0x19);
+}
+
 }  // namespace
 }  // namespace mrqp::sim
