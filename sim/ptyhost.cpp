@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "atomicfile.h"
@@ -318,8 +317,11 @@ bool loadSimMemory(const SimOptions& options, SimMemory& memory, std::string& er
       error = "cannot read " + options.memory_in;
       return false;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != SIM_MEMORY_SIZE) {
+    // One byte more than a memory tells a longer file; a device or pipe is never read to
+    // its end.
+    std::vector<char> bytes(SIM_MEMORY_SIZE + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != SIM_MEMORY_SIZE) {
       error = options.memory_in + " is not a 512-byte radio memory";
       return false;
     }

@@ -4,8 +4,19 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "ptyhost.h"
 #include "radiosim.h"
 #include "simoptions.h"
+#include "tempdir.h"
 
 namespace mrqp::sim {
 namespace {
@@ -148,6 +159,51 @@ TEST(SimOptions, RejectsBadCommandLines) {
   EXPECT_EQ(good.options->sessions, 1);
   EXPECT_EQ(good.options->config.version, 0x15);
   EXPECT_EQ(good.options->link, "x/COM1");
+}
+
+TEST(SimOptions, CountsAreDecimalEvenWithALeadingZero) {
+  const auto parsed =
+      parseSimOptions({"--model", "Standard8", "--cut-g7", "010", "--sw-version", "09"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->config.faults.cut_g7, 10);
+  EXPECT_EQ(parsed.options->config.version, 0x19);
+}
+
+TEST(SimMemoryFile, AnythingButA512ByteFileIsRefusedWithoutReadingItAll) {
+  test::TempDir dir;
+  SimMemory memory{};
+  std::string error;
+  SimOptions options;
+  // A device that never ends must not be read into memory to the last byte.
+  options.memory_in = "/dev/zero";
+  EXPECT_FALSE(loadSimMemory(options, memory, error));
+  EXPECT_EQ(error, "/dev/zero is not a 512-byte radio memory");
+  // A pipe whose writer keeps it open: the first 513 bytes decide, the end is not awaited.
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex mutex;
+  std::condition_variable done_cv;
+  bool loaded = false;
+  bool closed_by_timeout = false;
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string bytes(600, 'x');
+    [[maybe_unused]] const auto put = ::write(fd, bytes.data(), bytes.size());
+    std::unique_lock<std::mutex> lock(mutex);
+    closed_by_timeout = !done_cv.wait_for(lock, std::chrono::seconds(30), [&] { return loaded; });
+    ::close(fd);
+  });
+  options.memory_in = fifo;
+  EXPECT_FALSE(loadSimMemory(options, memory, error));
+  EXPECT_EQ(error, fifo + " is not a 512-byte radio memory");
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    loaded = true;
+  }
+  done_cv.notify_all();
+  writer.join();
+  EXPECT_FALSE(closed_by_timeout);
 }
 
 }  // namespace

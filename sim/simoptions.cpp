@@ -7,11 +7,13 @@ namespace mrqp::sim {
 
 namespace {
 
+// Decimal, or hexadecimal after "0x"; a leading zero does not make a number octal.
 std::optional<long> parseNumber(const std::string& text, long min, long max) {
   if (text.empty()) return std::nullopt;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   errno = 0;
   char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 0);
+  const long value = std::strtol(text.c_str(), &end, hex ? 16 : 10);
   if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max)
     return std::nullopt;
   return value;
