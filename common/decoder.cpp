@@ -109,6 +109,7 @@ void convertFromStandard(const RadioImage& s, RadioImage& f) {
       const std::uint8_t* sr = s.data() + toneOffset(table, k);
       for (std::size_t c = 0; c < TR::STD_COPIED.size(); ++c) fr[TR::FULL_COPIED[c]] = sr[TR::STD_COPIED[c]];
       fr[4] = static_cast<std::uint8_t>(sr[TR::STD_LOW_TONE] & ~TR::STD_LOW_TONE_BIT);
+      fr[5] = sr[TR::STD_PRESCALE];
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "encoder.h"
 
@@ -303,6 +304,20 @@ TEST(DecodeStandard, NoTimerIsCct0AndSizeFromTheVersion) {
   EXPECT_EQ(p.cct_steps, 0);
   EXPECT_EQ(p.radio_type, 1);
   EXPECT_EQ(fieldText(p.software_rev), "13");
+}
+
+TEST(DecodeStandard, ToneRecordsMoveIntoTheFullLayout) {
+  RadioImage s = standardImage();
+  s[0x143] = 0x80;  // a tone below 436 Hz: bit 7 of byte 3 stays behind
+  RadioImage f{};
+  convertFromStandard(s, f);
+  // Full bytes 2-11 are Standard bytes 1-10 (byte 4 without bit 7 of Standard byte 3);
+  // the 16-bit reload of bytes 0 and 1 stays 0.
+  std::vector<std::uint8_t> want = {0x00, 0x00, 0x02, 0x2C, 0x00, 0x64, 0x01, 0x96,
+                                    0x10, 0x28, 0x1E, 0x61, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 0x140, f.begin() + 0x150), want);
+  EXPECT_EQ(std::vector<std::uint8_t>(f.begin() + 0x130, f.begin() + 0x137),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 // ---- What the reader plants
