@@ -251,7 +251,13 @@ Terminal::Terminal(const TerminalOptions& options) {
     args.push_back("-c");
     args.push_back(options.cwd);
   }
-  args.insert(args.end(), {"/bin/sh", "-c", "stty -echo; read -r _; stty echo; exec \"$@\"", "sh",
+  // The shell also keeps the program's exit status in a file: tmux reports a dead pane's
+  // status only once it has reaped the child, which it does not always do promptly.
+  args.insert(args.end(), {"/bin/sh", "-c",
+                           "stty -echo; read -r _; stty echo; \"$@\"; s=$?; "
+                           "echo $s > " + quote(dir_ + "/status.tmp") + "; mv " +
+                               quote(dir_ + "/status.tmp") + " " + quote(dir_ + "/status"),
+                           "sh",
                            "/usr/bin/env", "TERM=" + options.term, "LC_ALL=C.UTF-8"});
   for (const auto& [k, v] : options.env) args.push_back(k + "=" + v);
   args.insert(args.end(), options.argv.begin(), options.argv.end());
@@ -270,6 +276,8 @@ Terminal::~Terminal() {
   // the folder holds the configuration and the output log only
   std::remove((dir_ + "/tmux.conf").c_str());
   std::remove((dir_ + "/output").c_str());
+  std::remove((dir_ + "/status").c_str());
+  std::remove((dir_ + "/status.tmp").c_str());
   rmdir(dir_.c_str());
 }
 
@@ -368,17 +376,17 @@ bool Terminal::waitForBells(int n, int timeoutMs) {
   return true;
 }
 
-bool Terminal::running() { return started_ && display("#{pane_dead}") != "1"; }
+bool Terminal::running() {
+  std::ifstream in(dir_ + "/status");
+  return started_ && !in;
+}
 
 int Terminal::waitExit(int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (display("#{pane_dead}") == "1") {
-      std::string status = display("#{pane_dead_status}");
-      if (!status.empty()) return std::atoi(status.c_str());
-      std::string sig = display("#{pane_dead_signal}");
-      return sig.empty() ? -1 : 128 + std::atoi(sig.c_str());
-    }
+    std::ifstream in(dir_ + "/status");
+    int status = -1;
+    if (in >> status) return status;
     if (std::chrono::steady_clock::now() >= end) return -1;
     sleepMs(25);
   }
