@@ -126,6 +126,19 @@ TEST(MessageBox, WithoutColoursTheFrameIsReverseVideo) {
   EXPECT_TRUE(t->last().cell(12, 30).bold);  // 14: the bright bit as bold
 }
 
+TEST(Screen, AChildProgramGetsTheTerminalAndTheScreenComesBack) {
+  auto t = startDemo({"child", "-"});
+  ASSERT_TRUE(t->waitFor("CHILD RAN")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("....."));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(12, std::string(80, '.'))) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("CHILD RAN"));
+  t->key("a");
+  ASSERT_TRUE(t->waitForRow(0, "after: 97 shown: 1")) << t->last().dump();
+  t->key("Enter");
+  EXPECT_EQ(t->waitExit(), 0);
+}
+
 TEST(MessageBoxLayout, Columns) {
   EXPECT_EQ(messageTextColumn(std::string(20, 'x')), 20);
   EXPECT_EQ(messageTextColumn(std::string(59, 'x')), 1);

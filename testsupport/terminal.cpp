@@ -228,11 +228,7 @@ Terminal::Terminal(const TerminalOptions& options) {
   static std::atomic<int> counter{0};
   socket_ = "mrqp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
-  {
-    TempDir tmp;  // only to get a fresh unique name; the folder itself is made again below
-    dir_ = tmp.path() + "-tmux";
-  }
-  if (mkdir(dir_.c_str(), 0700) != 0) return;
+  dir_ = tmp_.path();
   std::ofstream conf(dir_ + "/tmux.conf");
   conf << "set -g status off\n"
           "set -g remain-on-exit on\n"
@@ -273,12 +269,6 @@ Terminal::Terminal(const TerminalOptions& options) {
 
 Terminal::~Terminal() {
   tmux({"kill-server"});
-  // the folder holds the configuration and the output log only
-  std::remove((dir_ + "/tmux.conf").c_str());
-  std::remove((dir_ + "/output").c_str());
-  std::remove((dir_ + "/status").c_str());
-  std::remove((dir_ + "/status.tmp").c_str());
-  rmdir(dir_.c_str());
 }
 
 int Terminal::tmux(const std::vector<std::string>& args, std::string* out) {

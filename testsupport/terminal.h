@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tempdir.h"
+
 namespace mrqp::test {
 
 // One character cell as the terminal shows it. Colours are curses colour numbers 0..7
@@ -98,6 +100,7 @@ class Terminal {
   int tmux(const std::vector<std::string>& args, std::string* out = nullptr);
   std::string display(const std::string& format);
 
+  TempDir tmp_;  // configuration, output log and exit status
   std::string socket_;
   std::string dir_;
   std::string target_;

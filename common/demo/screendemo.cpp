@@ -1,5 +1,5 @@
 // Shows message boxes over a screen of dots, for the terminal tests of the screen layer.
-// Usage: screendemo box KIND TEXT [SECOND] | screendemo progress DONE TOTAL [SECOND]
+// Usage: screendemo box KIND TEXT [SECOND] | progress DONE TOTAL [SECOND] | child -
 // After the box it reads a key and writes "after: <key>" on row 0 (which updates the screen),
 // then ends at the next key.
 
@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
   int shown = 0;
   if (mode == "box") {
     shown = messageBox(14, argv[3], std::atoi(argv[2]), argc > 4 ? argv[4] : "");
+  } else if (mode == "child") {
+    // The terminal goes to a child program and comes back with the screen as it was.
+    leaveScreenForChild();
+    shown = std::system("echo CHILD RAN; read line") == 0;
+    returnFromChild();
   } else {
     shown = progressBox(14, "Reading radio personality.", argc > 4 ? argv[4] : "",
                         std::atoi(argv[2]), std::atoi(argv[3]));
