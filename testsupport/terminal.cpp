@@ -309,7 +309,14 @@ Screen Terminal::capture() {
 bool Terminal::waitUntil(const std::function<bool(const Screen&)>& pred, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (pred(capture())) return true;
+    if (pred(capture())) {
+      // The terminal may be in the middle of an update: take the screen once it is still.
+      std::string seen = last_.dump();
+      sleepMs(30);
+      if (pred(capture()) && (last_.dump() == seen || std::chrono::steady_clock::now() >= end))
+        return true;
+      continue;
+    }
     if (std::chrono::steady_clock::now() >= end) return false;
     sleepMs(25);
   }

@@ -73,7 +73,8 @@ class Terminal {
   void type(std::string_view text);
 
   Screen capture();
-  // Polls until pred holds for the screen; false after timeoutMs.
+  // Polls until pred holds for the screen and the screen has stopped changing; false after
+  // timeoutMs.
   bool waitUntil(const std::function<bool(const Screen&)>& pred, int timeoutMs = 20000);
   bool waitFor(std::string_view text, int timeoutMs = 20000);
   bool waitForRow(int row, std::string_view text, int timeoutMs = 20000);  // row contains text
