@@ -236,6 +236,37 @@ TEST_F(FormsTerminal, ARefusingCheckKeepsTheCursorInTheField) {
   EXPECT_NE(result(*t).find("count=12 "), std::string::npos);
 }
 
+TEST_F(FormsTerminal, TheCheckFlagChecksBeforeAFunctionKey) {
+  auto t = startFields();
+  t->keys({"Enter", "Enter"});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a count"));
+  t->type("5000");
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Count must be 1000 or less.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Count must be 1000 or less."));
+  EXPECT_TRUE(cursorAt(*t, COUNT_ROW, FIELD_COL + 4));  // after the text
+  EXPECT_FALSE(t->capture().contains("F1 handler ran."));
+  t->keys({"C-x", "9", "F1"});
+  ASSERT_TRUE(t->waitFor("F1 handler ran."));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("F1 handler ran."));
+  std::string line = result(*t);
+  EXPECT_NE(line.find("count=9 "), std::string::npos) << line;
+  EXPECT_NE(line.find("f1=1"), std::string::npos) << line;
+}
+
+TEST_F(FormsTerminal, TabLeavesWithoutTrimming) {
+  auto t = startFields();
+  t->keys({"Enter", "Enter", "Enter"});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name"));
+  t->key("C-x");
+  t->type("ab  ");
+  t->key("Tab");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Press TAB to toggle"));
+  EXPECT_NE(result(*t).find("name=[AB  ]"), std::string::npos);
+}
+
 TEST_F(FormsTerminal, InsertModeBackspaceAndUpperCase) {
   auto t = startFields();
   t->keys({"Enter", "Enter", "Enter"});
@@ -246,6 +277,23 @@ TEST_F(FormsTerminal, InsertModeBackspaceAndUpperCase) {
   ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter the frequency"));
   EXPECT_EQ(t->capture().text(NAME_ROW, FIELD_COL, 8), "XAB     ");
   EXPECT_NE(result(*t).find("name=[XAB]"), std::string::npos);
+}
+
+TEST_F(FormsTerminal, InsertModeHasTheBlockCursor) {
+  // tmux-256color: cvvis (block) is ESC [34l, cnorm (underline) ESC [34h ESC [?25h.
+  auto t = startFields();
+  std::size_t before = t->output().size();
+  t->key("IC");
+  t->type("1");  // a full field takes nothing in insert mode
+  t->key("Right");
+  ASSERT_TRUE(cursorAt(*t, FREQ_ROW, FIELD_COL + 1));
+  std::string out = t->output().substr(before);
+  EXPECT_NE(out.find("\033[34l"), std::string::npos);
+  EXPECT_EQ(t->capture().text(FREQ_ROW, FIELD_COL, 10), "151.805000");
+  before = t->output().size();
+  t->key("Enter");  // leaving the field: the underline again
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter another frequency"));
+  EXPECT_NE(t->output().substr(before).find("\033[34h"), std::string::npos);
 }
 
 TEST_F(FormsTerminal, PageKeysRestartTheFormAtItsFirstField) {

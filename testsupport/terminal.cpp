@@ -348,9 +348,13 @@ std::pair<int, int> Terminal::cursor() {
 
 bool Terminal::cursorVisible() { return display("#{cursor_flag}") == "1"; }
 
-int Terminal::bells() {
+std::string Terminal::output() {
   std::ifstream in(dir_ + "/output", std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Terminal::bells() {
+  std::string data = output();
   int n = 0;
   for (std::size_t i = 0; i < data.size(); ++i) {
     if (data[i] != '\a') continue;

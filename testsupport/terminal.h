@@ -93,6 +93,9 @@ class Terminal {
   int bells();
   bool waitForBells(int n, int timeoutMs = 20000);
 
+  // Every byte the program has written to the terminal so far.
+  std::string output();
+
   bool running();
   // Waits until the program has ended; its exit status (or 128 + signal), -1 on time-out.
   int waitExit(int timeoutMs = 20000);

@@ -71,7 +71,7 @@ int runFields() {
       {.row = 4, .col = 12, .width = 10, .bit = 10, .type = 'D', .attr = 6, .attr_or = 8,
        .value = &demo.zero, .text = "Enter another frequency"},
       {.flags = FF_LABEL, .row = 5, .col = 2, .attr = 7, .text = "Count:"},
-      {.row = 5, .col = 12, .width = 5, .bit = 5, .type = 'I', .attr = 6, .attr_or = 8,
+      {.flags = FF_CHECK_FKEY, .row = 5, .col = 12, .width = 5, .bit = 5, .type = 'I', .attr = 6, .attr_or = 8,
        .value = &demo.count, .text = "Enter a count", .check = checkCount},
       {.flags = FF_LABEL, .row = 6, .col = 2, .attr = 7, .text = "Name:"},
       {.flags = FF_UPPER | FF_TRIM, .row = 6, .col = 12, .width = 8, .bit = 8, .type = 'C', .attr = 6,
