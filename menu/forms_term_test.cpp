@@ -36,8 +36,10 @@ class FormsTerminal : public ::testing::Test {
 
   std::unique_ptr<Terminal> start(const std::string& mode, std::vector<std::string> extra = {},
                                   int cols = 80, int rows = 25,
-                                  const std::string& term = "tmux-256color") {
+                                  const std::string& term = "tmux-256color",
+                                  std::vector<std::pair<std::string, std::string>> env = {}) {
     TerminalOptions o;
+    o.env = std::move(env);
     o.argv = {std::string(MRQP_BIN_DIR) + "/formsdemo", mode, dir_.path()};
     o.argv.insert(o.argv.end(), extra.begin(), extra.end());
     o.cols = cols;
@@ -387,6 +389,17 @@ TEST_F(FormsTerminal, ASmallTerminalWaitsForAResize) {
   EXPECT_EQ(t->last().text(5, 80, 20), std::string(20, ' '));
   t->keys({"4", "Enter"});
   EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos);
+}
+
+TEST_F(FormsTerminal, WithoutUtf8FramesUseTheTerminalsLineCharacters) {
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    auto t = start("fields", {}, 80, 25, term, {{"LC_ALL", "C"}});
+    ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter the frequency")) << t->last().dump();
+    EXPECT_EQ(t->last().text(5, 0, 2), "\u250C\u2500") << term;  // single lines only
+    EXPECT_EQ(t->last().text(FREQ_ROW, FIELD_COL, 10), "151.805000") << term;
+    t->keys({"4", "Enter"});
+    EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos) << term;
+  }
 }
 
 // --- The help viewer -----------------------------------------------------------------------------

@@ -88,6 +88,30 @@ void applySgr(Cell& pen, std::string_view params) {
   }
 }
 
+// The VT100 line-drawing set, which tmux reports between SO and SI.
+char32_t lineDrawing(char32_t c) {
+  switch (c) {
+    case 'j': return U'\u2518';
+    case 'k': return U'\u2510';
+    case 'l': return U'\u250C';
+    case 'm': return U'\u2514';
+    case 'n': return U'\u253C';
+    case 'q': return U'\u2500';
+    case 't': return U'\u251C';
+    case 'u': return U'\u2524';
+    case 'v': return U'\u2534';
+    case 'w': return U'\u252C';
+    case 'x': return U'\u2502';
+    case 'a': return U'\u2592';
+    case '`': return U'\u25C6';
+    case 'f': return U'\u00B0';
+    case 'g': return U'\u00B1';
+    case '~': return U'\u00B7';
+    case '0': return U'\u2588';
+    default: return c;
+  }
+}
+
 struct Spawned {
   int status = -1;
   std::string out;
@@ -189,10 +213,16 @@ Screen parseCapture(std::string_view text, int rows, int cols) {
   Screen s;
   s.cells.assign(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(cols)));
   Cell pen;
+  bool lines = false;  // inside SO ... SI: the line-drawing set
   int r = 0, c = 0;
   std::size_t i = 0;
   while (i < text.size() && r < rows) {
     char ch = text[i];
+    if (ch == '\x0E' || ch == '\x0F') {
+      lines = ch == '\x0E';
+      ++i;
+      continue;
+    }
     if (ch == '\n') {
       ++r;
       c = 0;
@@ -214,6 +244,7 @@ Screen parseCapture(std::string_view text, int rows, int cols) {
       continue;
     }
     char32_t u = decodeUtf8(text, i);
+    if (lines) u = lineDrawing(u);
     if (c < cols) {
       Cell cell = pen;
       cell.ch = u;
