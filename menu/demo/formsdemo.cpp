@@ -4,7 +4,7 @@
 //   grid    a directory-like grid of 7 x 10 select cells, the last cells empty
 //   dialog  a Yes/No dialog whose check refuses Yes on an empty name
 //   help    shows HELPDIR/<name> directly: formsdemo help HELPDIR NAME narrow|wide
-// When the form ends the stored values are printed after the screen has been given back.
+// When the form ends the stored values are written to HELPDIR/result.txt.
 
 #include <cstdio>
 #include <cstring>
@@ -71,7 +71,7 @@ int runFields() {
       {.row = 4, .col = 12, .width = 10, .bit = 10, .type = 'D', .attr = 6, .attr_or = 8,
        .value = &demo.zero, .text = "Enter another frequency"},
       {.flags = FF_LABEL, .row = 5, .col = 2, .attr = 7, .text = "Count:"},
-      {.row = 5, .col = 12, .width = 5, .bit = 5, .type = 'I', .attr = 6, .attr_or = 8,
+      {.flags = FF_CHECK_FKEY, .row = 5, .col = 12, .width = 5, .bit = 5, .type = 'I', .attr = 6, .attr_or = 8,
        .value = &demo.count, .text = "Enter a count", .check = checkCount},
       {.flags = FF_LABEL, .row = 6, .col = 2, .attr = 7, .text = "Name:"},
       {.flags = FF_UPPER | FF_TRIM, .row = 6, .col = 12, .width = 8, .bit = 8, .type = 'C', .attr = 6,
@@ -178,8 +178,11 @@ int main(int argc, char** argv) {
   eraseScreen();
   updateScreen();
   endScreen();
-  std::printf("RESULT key=%d freq=%f zero=%f count=%d name=[%s] flags=%u byte=%u float=%f pages=%d f1=%d\n",
+  std::FILE* out = std::fopen((dir + "/result.txt").c_str(), "w");
+  if (!out) return 4;
+  std::fprintf(out, "RESULT key=%d freq=%f zero=%f count=%d name=[%s] flags=%u byte=%u float=%f pages=%d f1=%d\n",
               key, demo.freq, demo.zero, demo.count, demo.name, demo.flags, demo.byte,
               static_cast<double>(demo.fl), demo.pages, demo.f1);
+  std::fclose(out);
   return 0;
 }
