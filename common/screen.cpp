@@ -125,6 +125,13 @@ void cursesAttr(std::uint8_t pc, attr_t& attrs, short& pair) {
 }
 
 cchar_t makeCell(char32_t ch, std::uint8_t pc) {
+  ScreenState& s = state();
+  if (s.colour && !s.manyPairs && (effectiveAttr(pc, true) & 0x7F) == 0) {
+    // Black on black would need pair 0, which is the terminal's default colours when there
+    // are only 64 pairs: a blank on black shows the same.
+    ch = U' ';
+    pc = 0x07;
+  }
   attr_t attrs;
   short pair;
   cursesAttr(pc, attrs, pair);

@@ -132,6 +132,24 @@ TEST(MessageBox, WithoutColoursTheFrameIsReverseVideo) {
   EXPECT_TRUE(t->last().cell(12, 30).bold);  // 14: the bright bit as bold
 }
 
+// Attribute 0 is black on black: text in it cannot be seen (the screens hide labels so), also
+// on terminals with only 64 colour pairs, where pair 0 is the terminal's own default colours.
+TEST(Screen, AttributeZeroHidesTextOnEveryColourTerminal) {
+  for (const char* term : {"tmux-256color", "xterm"}) {
+    auto t = startDemo({"text", "0", "HIDDEN"}, term);
+    ASSERT_TRUE(t->waitForRow(1, "....")) << term << "\n" << t->last().dump();
+    const Screen& s = t->last();
+    for (int c = 10; c < 16; ++c) {
+      const test::Cell& cell = s.cell(2, c);
+      EXPECT_EQ(cell.bg, 0) << term << " column " << c;  // black, not the default background
+      EXPECT_TRUE(cell.ch == U' ' || cell.fg == 0) << term << " column " << c;
+    }
+    t->key("Enter");
+    t->key("Enter");
+    EXPECT_EQ(t->waitExit(), 0);
+  }
+}
+
 TEST(Screen, AChildProgramGetsTheTerminalAndTheScreenComesBack) {
   auto t = startDemo({"child", "-"});
   ASSERT_TRUE(t->waitFor("CHILD RAN")) << t->last().dump();
