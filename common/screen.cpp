@@ -1,7 +1,9 @@
 #include "screen.h"
 
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -41,6 +43,65 @@ ScreenState& state() {
   return s;
 }
 
+// What a killing signal needs to give the terminal back while curses is up: the terminal's
+// modes from before curses, and the terminal's own sequences that end curses' screen (plain
+// attributes, the cursor shown, cursor keys back to normal, the normal screen). The handler
+// only writes these out and resets the modes, both safe inside a signal handler.
+struct TerminalRestore {
+  termios modes{};
+  bool haveModes = false;
+  char leave[256] = {};
+  std::size_t leaveLen = 0;
+  volatile sig_atomic_t cursesUp = 0;
+};
+
+TerminalRestore& restoreInfo() {
+  static TerminalRestore r;
+  return r;
+}
+
+void appendCapability(TerminalRestore& r, const char* name) {
+  char* cap = tigetstr(name);
+  if (!cap || cap == reinterpret_cast<char*>(-1)) return;
+  std::size_t n = std::strlen(cap);
+  if (r.leaveLen + n > sizeof r.leave) return;
+  std::memcpy(r.leave + r.leaveLen, cap, n);
+  r.leaveLen += n;
+}
+
+void onKillingSignal(int sig) {
+  TerminalRestore& r = restoreInfo();
+  if (r.cursesUp) {
+    r.cursesUp = 0;
+    std::size_t done = 0;
+    while (done < r.leaveLen) {
+      ssize_t n = write(STDOUT_FILENO, r.leave + done, r.leaveLen - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (r.haveModes) tcsetattr(STDOUT_FILENO, TCSANOW, &r.modes);
+  }
+  // Die of the signal as if there had been no handler.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Installed once, before curses starts (so curses keeps its own hands off these signals), and
+// only where the program has not chosen otherwise (a hang-up ignored under nohup stays so).
+void catchKillingSignals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int sig : {SIGTERM, SIGHUP}) {
+    struct sigaction old{};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction act{};
+    act.sa_handler = onKillingSignal;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, nullptr);
+  }
+}
+
 // PC colour number to curses colour number.
 constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -64,6 +125,13 @@ void cursesAttr(std::uint8_t pc, attr_t& attrs, short& pair) {
 }
 
 cchar_t makeCell(char32_t ch, std::uint8_t pc) {
+  ScreenState& s = state();
+  if (s.colour && !s.manyPairs && (effectiveAttr(pc, true) & 0x7F) == 0) {
+    // Black on black would need pair 0, which is the terminal's default colours when there
+    // are only 64 pairs: a blank on black shows the same.
+    ch = U' ';
+    pc = 0x07;
+  }
   attr_t attrs;
   short pair;
   cursesAttr(pc, attrs, pair);
@@ -209,9 +277,14 @@ bool startScreen() {
   s.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   set_escdelay(100);
+  TerminalRestore& r = restoreInfo();
+  r.haveModes = tcgetattr(STDOUT_FILENO, &r.modes) == 0;
+  catchKillingSignals();
   s.term = newterm(nullptr, stdout, stdin);
   if (!s.term) return false;
   set_term(s.term);
+  r.leaveLen = 0;
+  for (const char* cap : {"sgr0", "op", "rmkx", "rmcup", "cnorm"}) appendCapability(r, cap);
   raw();
   noecho();
   nonl();
@@ -238,12 +311,14 @@ bool startScreen() {
   syncTerminalSize();
   s.tooSmall = !sizeFits();
   if (s.tooSmall) showTooSmall(); else redrawAll();
+  r.cursesUp = 1;
   return true;
 }
 
 void endScreen() {
   ScreenState& s = state();
   if (!s.term) return;
+  restoreInfo().cursesUp = 0;
   for (auto& [win, place] : s.windows) delwin(win);
   s.windows.clear();
   if (s.image) delwin(s.image);
@@ -259,6 +334,7 @@ bool screenActive() { return state().term != nullptr; }
 
 void leaveScreenForChild() {
   if (!screenActive()) return;
+  restoreInfo().cursesUp = 0;
   def_prog_mode();
   endwin();
 }
@@ -266,6 +342,7 @@ void leaveScreenForChild() {
 void returnFromChild() {
   if (!screenActive()) return;
   reset_prog_mode();
+  restoreInfo().cursesUp = 1;
   syncTerminalSize();
   handleResize();
 }

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "messagebox.h"
 #include "screen.h"
+#include "tempdir.h"
 #include "terminal.h"
 
 namespace mrqp {
@@ -126,6 +132,24 @@ TEST(MessageBox, WithoutColoursTheFrameIsReverseVideo) {
   EXPECT_TRUE(t->last().cell(12, 30).bold);  // 14: the bright bit as bold
 }
 
+// Attribute 0 is black on black: text in it cannot be seen (the screens hide labels so), also
+// on terminals with only 64 colour pairs, where pair 0 is the terminal's own default colours.
+TEST(Screen, AttributeZeroHidesTextOnEveryColourTerminal) {
+  for (const char* term : {"tmux-256color", "xterm"}) {
+    auto t = startDemo({"text", "0", "HIDDEN"}, term);
+    ASSERT_TRUE(t->waitForRow(1, "....")) << term << "\n" << t->last().dump();
+    const Screen& s = t->last();
+    for (int c = 10; c < 16; ++c) {
+      const test::Cell& cell = s.cell(2, c);
+      EXPECT_EQ(cell.bg, 0) << term << " column " << c;  // black, not the default background
+      EXPECT_TRUE(cell.ch == U' ' || cell.fg == 0) << term << " column " << c;
+    }
+    t->key("Enter");
+    t->key("Enter");
+    EXPECT_EQ(t->waitExit(), 0);
+  }
+}
+
 TEST(Screen, AChildProgramGetsTheTerminalAndTheScreenComesBack) {
   auto t = startDemo({"child", "-"});
   ASSERT_TRUE(t->waitFor("CHILD RAN")) << t->last().dump();
@@ -137,6 +161,64 @@ TEST(Screen, AChildProgramGetsTheTerminalAndTheScreenComesBack) {
   ASSERT_TRUE(t->waitForRow(0, "after: 97 shown: 1")) << t->last().dump();
   t->key("Enter");
   EXPECT_EQ(t->waitExit(), 0);
+}
+
+bool hasMode(const std::string& modes, const std::string& mode) {
+  std::string all = " " + modes;
+  for (char before : {' ', '\n'})
+    for (char after : {' ', '\n'})
+      if (all.find(before + mode + after) != std::string::npos) return true;
+  return false;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A screen program killed while its screen is up gives the terminal back as it found it
+// (line editing, echo, the normal screen and the cursor) and still dies of the signal.
+TEST(Screen, AKillingSignalGivesTheTerminalBack) {
+  struct Case {
+    int sig;
+    int status;
+  } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    TerminalOptions o;
+    // The program runs under a shell that keeps its pid and, once it has died, the terminal's
+    // modes; then it waits for Enter, so that the terminal can be looked at before it goes.
+    o.argv = {"/bin/sh", "-c",
+              "exec 3<&0; \"$@\" <&3 3<&- & p=$!; echo $p > \"$0/pid\"; wait $p; s=$?; "
+              "stty -a > \"$0/modes.tmp\"; mv \"$0/modes.tmp\" \"$0/modes\"; read -r _; exit $s",
+              dir.path(), std::string(MRQP_BIN_DIR) + "/screendemo", "box", "0",
+              "Killed while shown."};
+    Terminal t(o);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("Press enter to continue.")) << t.last().dump();
+    int pid = 0;
+    std::ifstream(dir.file("pid")) >> pid;
+    ASSERT_GT(pid, 1);
+    ASSERT_EQ(kill(pid, c.sig), 0);
+    std::string modes;
+    for (int k = 0; k < 800 && modes.empty(); ++k) {
+      if (k) usleep(25000);
+      modes = readAll(dir.file("modes"));
+    }
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+      EXPECT_TRUE(hasMode(modes, mode)) << c.sig << " " << mode << "\n" << modes;
+    // The normal screen, the cursor shown, cursor keys in their normal mode (tmux may still be
+    // reading the last bytes the program wrote).
+    const std::string wanted = "0 1 0";
+    std::string flags;
+    for (int k = 0; k < 400 && flags != wanted; ++k) {
+      if (k) usleep(25000);
+      flags = t.paneInfo("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}");
+    }
+    EXPECT_EQ(flags, wanted) << c.sig;
+    t.key("Enter");
+    EXPECT_EQ(t.waitExit(), c.status) << c.sig;
+  }
 }
 
 TEST(MessageBoxLayout, Columns) {

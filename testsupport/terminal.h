@@ -96,6 +96,9 @@ class Terminal {
   // Every byte the program has written to the terminal so far.
   std::string output();
 
+  // A tmux format of the pane ("#{pane_tty}", "#{alternate_on}", ...).
+  std::string paneInfo(const std::string& format) { return display(format); }
+
   bool running();
   // Waits until the program has ended; its exit status (or 128 + signal), -1 on time-out.
   int waitExit(int timeoutMs = 20000);

@@ -1,5 +1,6 @@
 // Shows message boxes over a screen of dots, for the terminal tests of the screen layer.
-// Usage: screendemo box KIND TEXT [SECOND] | progress DONE TOTAL [SECOND] | child -
+// Usage: screendemo box KIND TEXT [SECOND] | progress DONE TOTAL [SECOND] | child - |
+//        text ATTR TEXT (TEXT on row 2 from column 10 in the attribute ATTR, decimal)
 // After the box it reads a key and writes "after: <key>" on row 0 (which updates the screen),
 // then ends at the next key.
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     leaveScreenForChild();
     shown = std::system("echo CHILD RAN; read line") == 0;
     returnFromChild();
+  } else if (mode == "text") {
+    putText(back, 2, 10, argc > 3 ? argv[3] : "", static_cast<std::uint8_t>(std::atoi(argv[2])));
+    refreshWindow(back);
+    shown = 1;
   } else {
     shown = progressBox(14, "Reading radio personality.", argc > 4 ? argv[4] : "",
                         std::atoi(argv[2]), std::atoi(argv[3]));
