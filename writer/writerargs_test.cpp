@@ -1,0 +1,52 @@
+#include "writerargs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mrqp {
+namespace {
+
+std::string mask(const WriterArgs& a) { return std::string(a.tx_fix_mask.data(), 16); }
+
+TEST(WriterArgs, ModeWordsAndMask) {
+  const char* fix[] = {"", "A.MQP", "TXTGSW_FIX", "OOOOOOOOOOOOOOOO"};
+  WriterArgs a = parseWriterArgs(4, fix);
+  EXPECT_EQ(a.personality_path, "A.MQP");
+  EXPECT_FALSE(a.id_query);
+  EXPECT_EQ(mask(a), "FFFFFFFFFFFFFFFF");  // argument 3 ignored
+
+  const char* nofix[] = {"", "A.MQP", "NO_TXTGSW_FIX", "OOOOOOOOOOOOOOOO"};
+  EXPECT_EQ(mask(parseWriterArgs(4, nofix)), "OOOOOOOOOOOOOOOO");
+
+  const char* mixed[] = {"", "A.MQP", "ANYTHING", "FOFOOOOOOOOOOOOF"};
+  EXPECT_EQ(mask(parseWriterArgs(4, mixed)), "FOFOOOOOOOOOOOOF");
+
+  const char* shortmask[] = {"", "A.MQP", "NO_TXTGSW_FIX", "FF"};
+  EXPECT_EQ(mask(parseWriterArgs(4, shortmask)), "FFOOOOOOOOOOOOOO");
+
+  const char* idq[] = {"", "NONE", "RADIO_VER_ID", "FFFFFFFFFFFFFFFF"};
+  EXPECT_TRUE(parseWriterArgs(4, idq).id_query);
+
+  const char* bare[] = {"", "A.MQP"};
+  WriterArgs b = parseWriterArgs(2, bare);
+  EXPECT_FALSE(b.id_query);
+  EXPECT_EQ(mask(b), "OOOOOOOOOOOOOOOO");
+}
+
+TEST(WriterArgs, ProgrammingDate) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 0;
+  t.tm_mday = 5;
+  EXPECT_EQ(formatProgrammingDate(t), "01/05/26");
+  t.tm_year = 2000 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 31;
+  EXPECT_EQ(formatProgrammingDate(t), "12/31/00");
+  t.tm_year = 1999 - 1900;
+  EXPECT_EQ(formatProgrammingDate(t), "12/31/99");
+}
+
+}  // namespace
+}  // namespace mrqp
