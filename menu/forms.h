@@ -1,0 +1,147 @@
+#pragma once
+// The forms engine of mrqpmenu: every screen is a constant table of fields (FormField) in a
+// framed window (Form), filled from and stored back into program variables, edited through
+// the key codes of keys.h, with function-key handlers, help files and a function-key bar.
+//
+// The usual life of a screen: drawTitle, openForm, loadForm, drawForm, rebind keys, runForm,
+// restore keys, closeForm, drawTitle of the screen below.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "keys.h"
+#include "screen.h"
+
+namespace mrqp {
+
+// FormField flags.
+inline constexpr std::uint16_t FF_SELECT = 0x01;      // cursor may rest here, no editing
+inline constexpr std::uint16_t FF_SHOW = 0x02;        // drawn, never visited
+inline constexpr std::uint16_t FF_LABEL = 0x04;       // static text
+inline constexpr std::uint16_t FF_TOGGLE = 0x10;      // two choices, switched by Tab/Shift-Tab
+inline constexpr std::uint16_t FF_UPPER = 0x20;       // a..z typed are stored as A..Z
+inline constexpr std::uint16_t FF_CHECK_FKEY = 0x40;  // store and check before a handler runs
+inline constexpr std::uint16_t FF_TRIM = 0x80;        // trailing blanks removed on leaving
+
+// Largest field width; a field's text buffer holds width + 1 characters.
+inline constexpr int FIELD_MAX_WIDTH = 80;
+
+struct Form;
+
+// Field check: the form's window, the bound value (already stored), the field's text, the
+// key that ends the field and the field index. Non-zero accepts; 0 refuses and keeps the
+// cursor in the field.
+using FieldCheck = int (*)(WINDOW* win, void* value, char* buf, int key, int index);
+// Function-key handler: the field's text, the key code, the form and the field index.
+// KC_BACK ends the field and the form; anything else goes on editing the same field.
+using KeyHandler = int (*)(char* buf, int key, Form* form, int index);
+// Page function for PgUp/PgDn, same arguments: non-zero when the form's contents changed
+// (the form then restarts at its first field).
+using PageFn = int (*)(char* buf, int key, Form* form, int index);
+
+struct FormField {
+  std::uint16_t flags = 0;
+  std::uint8_t row = 0;      // inside the form's window (row 0 is the frame)
+  std::uint8_t col = 0;      // inside the form's window (column 0 is the frame)
+  std::uint8_t min_pos = 0;  // cursor position needed before an ending key is taken
+  std::uint8_t width = 0;    // display width and most characters typed, <= FIELD_MAX_WIDTH
+  std::uint8_t bit = 0;      // toggle fields: bit 0..7 of the bound byte shown
+  char type = 'C';           // B, C, D, F, I or U (either case)
+  std::uint8_t attr = 0;     // colour; edited in (attr & 7) << 4
+  std::uint8_t attr_or = 0;  // OR-ed into attr when drawn normally
+  void* value = nullptr;     // bound variable, by type: B uint8_t, C char[width], D double,
+                             // F float, I int16_t, U uint16_t; toggle: the byte with the bit
+  const char* help = nullptr;  // field help file (F9)
+  const char* text = nullptr;  // label text / toggle "A/B" choices / status-line prompt
+  FieldCheck check = nullptr;
+  char buf[FIELD_MAX_WIDTH + 1] = {};  // display and edit text
+};
+
+struct Form {
+  WINDOW* window = nullptr;            // open while non-null
+  WINDOW* frameless_window = nullptr;  // equal to window: activation draws no frame
+  std::uint8_t top = 0, left = 0, bottom = 0, right = 0;  // window: rows top..bottom+1
+  std::int16_t field_count = 0;
+  const char* const* key_labels = nullptr;  // 10 labels of F1..F10 (entries may be null/empty)
+  const KeyHandler* key_handlers = nullptr;  // 10 handlers of F1..F10 (entries may be null)
+  FormField* fields = nullptr;               // field_count fields in screen (Tab) order
+  const char* window_help = nullptr;         // Shift-F9, and F9 on a field without help
+  PageFn page_fn = nullptr;
+};
+
+// Window size of a form.
+inline int formLines(const Form& f) { return f.bottom - f.top + 2; }
+inline int formCols(const Form& f) { return f.right - f.left + 1; }
+
+// --- Operations -------------------------------------------------------------------------
+
+int openForm(Form* form);   // 1, or 0 after "OPEN: NULL Pointer ERROR"
+int closeForm(Form* form);  // 1, or 0 after "Close: NULL Pointer ERROR"
+void loadForm(Form* form);  // every field's text from its value
+void clearForm(Form* form);  // empties every text and blanks it on screen
+void drawForm(Form* form);   // labels and texts, window to the screen image
+// Runs the form from field first until KC_BACK, KC_CANCEL, KC_YES or KC_NO ends it; returns
+// that code (or the message box's result after "Get: NULL Pointer ERROR").
+int runForm(Form* form, int first);
+int editField(Form* form, FormField* field, int index);
+void activateForm(Form* form);    // double frame in 0x0B, key bar
+void deactivateForm(Form* form);  // single frame in 2
+void drawKeyBar(WINDOW* keyBar, const Form* form);
+// Key reading inside a field: printable keys the field cannot take beep and are read again.
+int filterKey(const FormField* field);
+void storeField(void* value, const char* text, char type, int width);
+// Prints (printf format) with attr at (row, col), then sets the window's attribute to 0.
+void printAt(WINDOW* win, std::uint8_t attr, int row, int col, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+
+// The key-bar window (3 lines by 80 columns at screen row 22). The program may give its own;
+// otherwise the engine makes one when a form is first activated.
+void setKeyBarWindow(WINDOW* keyBar);
+WINDOW* keyBarWindow();
+
+// Index of the field being edited (readable by handlers and checks).
+int currentField();
+// The last code returned by editField in the running form.
+int lastKey();
+
+// --- Pure parts (no terminal needed) ------------------------------------------------------
+
+// The text loadForm puts into the field's buffer (already cut to width).
+std::string fieldText(const FormField& field);
+// The toggle choice for a bit value: the first choice when set, the second otherwise (or when
+// the field has no bound byte).
+std::string toggleChoice(const FormField& field, bool bitSet);
+bool toggleBit(const FormField& field);  // the bit of the bound byte (false without one)
+// What a translated key means inside this field: the code to act on, or nullopt when it is a
+// printable key the field refuses (the beep).
+std::optional<int> fieldKey(const FormField& field, int code);
+bool isVisitable(const FormField& field);  // neither label nor display only
+bool isEndingKey(int code);                // the codes that end a field
+
+// The edit buffer of one field: cursor position, length, insert mode.
+struct EditBuffer {
+  char* buf;
+  int width;
+  int pos = 0;
+  int len = 0;
+  bool insert = false;
+
+  EditBuffer(char* text, int w);
+  // A printable character: insert or overwrite at the cursor; false when nothing changed.
+  bool type(char c);
+  bool backspace();
+  bool deleteChar();
+  void clear();
+  void cut();  // buf ends at len
+  void trim();  // trailing blanks removed
+};
+
+// Cursor movement of runForm. skipField: where the cursor goes from a field that cannot be
+// visited (backwards after KC_UP/KC_LEFT, else forwards, wrapping). moveField: the field to go
+// to after key ended field i, with goal column goalCol.
+int skipField(const Form& form, int i, int lastKeyCode);
+int moveField(const Form& form, int i, int key, int goalCol);
+
+}  // namespace mrqp
