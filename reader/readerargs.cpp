@@ -11,14 +11,4 @@ ReaderArgs parseReaderArgs(int argc, const char* const* argv) {
   return a;
 }
 
-std::array<char, 3> softwareRevVariant15(std::uint8_t version) {
-  return {static_cast<char>(0x30 + (version & 0x0F)), static_cast<char>(0x30 + (version >> 4)),
-          '\0'};
-}
-
-std::array<char, 3> softwareRevVariant6(std::uint8_t version) {
-  return {static_cast<char>(0x30 + (version >> 4)), static_cast<char>(0x30 + (version & 0x0F)),
-          '\0'};
-}
-
 }  // namespace mrqp

@@ -22,12 +22,5 @@ TEST(ReaderArgs, RawDumpOnlyForSlashH) {
   }
 }
 
-TEST(ReaderArgs, SoftwareRevisionDigitOrder) {
-  EXPECT_EQ(std::string(softwareRevVariant15(0x05).data()), "50");  // scan radio, 0x05
-  EXPECT_EQ(std::string(softwareRevVariant6(0x32).data()), "32");   // Plus8, 0x32
-  EXPECT_EQ(std::string(softwareRevVariant6(0x04).data()), "04");   // Standard2, 0x04
-  EXPECT_EQ(std::string(softwareRevVariant15(0x12).data()), "21");
-}
-
 }  // namespace
 }  // namespace mrqp

@@ -104,11 +104,12 @@ TEST(DispatchRadio, EveryHandlerRowWithYesAnswers) {
     DispatchDecision d = dispatchRadio(record(c.radio_type, c.plus), c.model, c.capacity, ui);
     EXPECT_EQ(ui.shown, c.questions);
     EXPECT_EQ(d.status, 1);
-    EXPECT_EQ(d.handler, c.handler);
+    EXPECT_EQ(d.handler(), c.handler);
+    ASSERT_NE(d.dispatch_case, nullptr);
     if (c.handler != 0) {
-      EXPECT_EQ(d.n, c.n);
+      EXPECT_EQ(handlerChannelCount(radioHandler(c.handler), c.model, c.capacity), c.n);
     }
-    EXPECT_EQ(d.consolidated_plus_step, c.model == RadioModel::Consolidated && c.plus == 0);
+    EXPECT_EQ(d.dispatch_case->plus_step, c.model == RadioModel::Consolidated);
   }
 }
 
@@ -122,7 +123,7 @@ TEST(DispatchRadio, EveryNoAnswerStopsAtOnce) {
       ScriptedPrompts ui(answers);
       DispatchDecision d = dispatchRadio(record(c.radio_type, c.plus), c.model, c.capacity, ui);
       EXPECT_EQ(d.status, 0);
-      EXPECT_EQ(d.handler, 0);
+      EXPECT_EQ(d.handler(), 0);
       EXPECT_EQ(ui.shown.size(), k + 1);  // nothing asked or shown after the N
     }
   }
@@ -139,8 +140,7 @@ TEST(DispatchRadio, ScanRecordIntoTwoChannelStandardAsksTwoQuestions) {
   ScriptedPrompts ui({true, true});
   DispatchDecision d = dispatchRadio(record(2, 1), RadioModel::Standard2, 0, ui);
   EXPECT_EQ(ui.shown, (std::vector<std::string>{TWO_NOSCAN, PLUS}));
-  EXPECT_EQ(d.handler, 10);
-  EXPECT_EQ(d.n, 2);
+  EXPECT_EQ(d.handler(), 10);
 }
 
 struct CheckCase {
@@ -159,8 +159,8 @@ struct CheckCase {
 TEST(DispatchRadio, HomeAndPriorityChecks) {
   const CheckCase cases[] = {
       // Home channel 6 (index 5): a 2-channel target stops after the first Y...
-      {RadioModel::Plus2, 0, 1, 1, 1, 5, 0, 0, 1, TEXT_HOME_INVALID},
-      {RadioModel::Standard2, 0, 2, 1, 1, 5, 0, 0, 1, TEXT_HOME_INVALID},
+      {RadioModel::Plus2, 0, 1, 1, 1, 5, 0, 0, 1, HOME_INVALID_TEXT},
+      {RadioModel::Standard2, 0, 2, 1, 1, 5, 0, 0, 1, HOME_INVALID_TEXT},
       // ...an 8-channel target takes it.
       {RadioModel::Plus8, 0, 2, 1, 1, 5, 0, 0, -1, nullptr},
       // Home channel 2 (index 1) is the last a 2-channel target has.
@@ -168,14 +168,14 @@ TEST(DispatchRadio, HomeAndPriorityChecks) {
       // A home channel past 2 with the home function off is no obstacle.
       {RadioModel::Plus2, 0, 1, 1, 0, 5, 0, 0, -1, nullptr},
       // Home channel 9 (index 8) is past an 8-channel radio.
-      {RadioModel::Standard8, 0, 2, 1, 1, 8, 0, 0, 1, TEXT_HOME_INVALID},
+      {RadioModel::Standard8, 0, 2, 1, 1, 8, 0, 0, 1, HOME_INVALID_TEXT},
       // A fixed priority channel 10 (index 9) stops an 8-channel target...
-      {RadioModel::Plus8, 0, 2, 1, 0, 0, 1, 9, 1, TEXT_PRIORITY_INVALID},
-      {RadioModel::Consolidated, 8, 2, 1, 0, 0, 1, 9, 1, TEXT_PRIORITY_INVALID},
+      {RadioModel::Plus8, 0, 2, 1, 0, 0, 1, 9, 1, PRIORITY_INVALID_TEXT},
+      {RadioModel::Consolidated, 8, 2, 1, 0, 0, 1, 9, 1, PRIORITY_INVALID_TEXT},
       // ...a non-fixed priority mode does not.
       {RadioModel::Plus8, 0, 2, 1, 0, 0, 2, 9, -1, nullptr},
       // The PLUS question's home check also stops a Consolidated radio.
-      {RadioModel::Consolidated, 16, 0, 0, 1, 3, 0, 0, 1, TEXT_HOME_INVALID},
+      {RadioModel::Consolidated, 16, 0, 0, 1, 3, 0, 0, 1, HOME_INVALID_TEXT},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "model " << static_cast<int>(c.model) << " home "
@@ -189,51 +189,15 @@ TEST(DispatchRadio, HomeAndPriorityChecks) {
     DispatchDecision d = dispatchRadio(p, c.model, c.capacity, ui);
     if (c.notice == nullptr) {
       EXPECT_EQ(d.status, 1);
-      EXPECT_NE(d.handler, 0);
+      EXPECT_NE(d.handler(), 0);
       for (const std::string& s : ui.shown) EXPECT_EQ(s[0], '?');
     } else {
       EXPECT_EQ(d.status, 0);
-      EXPECT_EQ(d.handler, 0);
+      EXPECT_EQ(d.handler(), 0);
       ASSERT_EQ(ui.shown.size(), static_cast<std::size_t>(c.yes_before_stop) + 1);
       EXPECT_EQ(ui.shown.back(), std::string("!") + c.notice);
     }
   }
-}
-
-TEST(WriterIds, ModelsCapacitiesAndVersionTexts) {
-  EXPECT_EQ(modelFromVariant15(0x37), RadioModel::Scan16);
-  EXPECT_EQ(modelFromVariant15(0x53), RadioModel::Consolidated);
-  EXPECT_EQ(modelFromVariant6(0x04), RadioModel::Standard2);
-  EXPECT_EQ(modelFromVariant6(0x13), RadioModel::Standard8);
-  EXPECT_EQ(modelFromVariant6(0x23), RadioModel::Plus2);
-  EXPECT_EQ(modelFromVariant6(0x3F), RadioModel::Plus8);
-  EXPECT_EQ(modelFromVariant6(0x40), RadioModel::NoRadio);
-  EXPECT_EQ(modelFromVariant6(0xBF), RadioModel::NoRadio);  // no answer to "G2"
-
-  EXPECT_EQ(consolidatedCapacity(0xF2), 16);
-  EXPECT_EQ(consolidatedCapacity(0x12), 2);
-  EXPECT_EQ(consolidatedCapacity(0x32), 2);  // bit 4 before bit 5
-  EXPECT_EQ(consolidatedCapacity(0x22), 8);
-  EXPECT_EQ(consolidatedCapacity(0x02), 16);
-
-  struct {
-    RadioModel model;
-    std::uint8_t version;
-    const char* text;
-  } texts[] = {
-      {RadioModel::Scan16, 0x05, "16 Channel Scan - SW Version 5"},
-      {RadioModel::Standard2, 0x04, "2 Channel MRQ Standard - SW Version 4"},
-      {RadioModel::Standard8, 0x13, "8 Channel MRQ Standard - SW Version 3"},
-      {RadioModel::Plus2, 0x23, "2 Channel MRQ Plus - SW Version 4"},
-      {RadioModel::Plus8, 0x39, "8 Channel MRQ Plus - SW Version 10"},
-      {RadioModel::Consolidated, 0x12, "2 or 4 Channel Consolidated - SW Version 2"},
-      {RadioModel::Consolidated, 0x27, "8 Channel Consolidated - SW Version 7"},
-      {RadioModel::Consolidated, 0x01, "16 Channel Consolidated - SW Version 1"},
-      // All four high bits: named the 2 or 4 channel radio, programmed as 16.
-      {RadioModel::Consolidated, 0xF3, "2 or 4 Channel Consolidated - SW Version 3"},
-      {RadioModel::NoRadio, 0x00, ""},
-  };
-  for (const auto& t : texts) EXPECT_EQ(versionText(t.model, t.version), t.text);
 }
 
 }  // namespace

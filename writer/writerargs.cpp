@@ -23,12 +23,4 @@ WriterArgs parseWriterArgs(int argc, const char* const* argv) {
   return a;
 }
 
-std::string formatProgrammingDate(const std::tm& date) {
-  auto two = [](int v) { return ((v % 100) + 100) % 100; };
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", two(date.tm_mon + 1), two(date.tm_mday),
-                two(date.tm_year + 1900));
-  return text;
-}
-
 }  // namespace mrqp

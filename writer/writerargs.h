@@ -1,10 +1,10 @@
 #pragma once
 // The writer's command line: personality path, mode word and per-channel fix mask, as the
-// menu passes them; and the programming date stamped into the record.
+// menu passes them.
 
-#include <array>
-#include <ctime>
 #include <string>
+
+#include "encoder.h"
 
 namespace mrqp {
 
@@ -15,15 +15,12 @@ struct WriterArgs {
   std::string personality_path;
   bool id_query = false;
   // One character per channel 1..16; 'F' applies the transmit Tonegate fix.
-  std::array<char, 16> tx_fix_mask{};
+  TxFixMask tx_fix_mask{};
 };
 
 // argv[1] the personality path, argv[2] the mode word, argv[3] the mask. The mode word
 // "TXTGSW_FIX" sets all sixteen characters to 'F' and ignores argv[3]; any other word takes
 // the mask from argv[3], where missing characters count as not 'F'.
 WriterArgs parseWriterArgs(int argc, const char* const* argv);
-
-// MM/DD/YY, the year modulo 100.
-std::string formatProgrammingDate(const std::tm& date);
 
 }  // namespace mrqp

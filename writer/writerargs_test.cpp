@@ -34,19 +34,5 @@ TEST(WriterArgs, ModeWordsAndMask) {
   EXPECT_EQ(mask(b), "OOOOOOOOOOOOOOOO");
 }
 
-TEST(WriterArgs, ProgrammingDate) {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 0;
-  t.tm_mday = 5;
-  EXPECT_EQ(formatProgrammingDate(t), "01/05/26");
-  t.tm_year = 2000 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 31;
-  EXPECT_EQ(formatProgrammingDate(t), "12/31/00");
-  t.tm_year = 1999 - 1900;
-  EXPECT_EQ(formatProgrammingDate(t), "12/31/99");
-}
-
 }  // namespace
 }  // namespace mrqp

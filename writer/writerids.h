@@ -5,21 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "handlers.h"
+#include "radiolink.h"
+
 namespace mrqp {
-
-enum class RadioModel : int {
-  NoRadio = 0,
-  Scan16 = 1,
-  Standard2 = 2,
-  Standard8 = 3,
-  Plus2 = 4,
-  Plus8 = 5,
-  Consolidated = 6,
-};
-
-inline constexpr std::uint8_t MODEL_CODE_SCAN16 = 0x37;
-inline constexpr std::uint8_t MODEL_CODE_CONSOLIDATED = 0x53;
-inline constexpr std::uint8_t MODEL_CODE_VARIANT6 = 0x2C;
 
 // Variant 15: 0x53 is the Consolidated radio, every other accepted code the scan radio.
 RadioModel modelFromVariant15(std::uint8_t model_code);

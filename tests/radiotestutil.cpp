@@ -1,0 +1,90 @@
+#include "radiotestutil.h"
+
+#include <ctime>
+
+namespace mrqp::test {
+
+Personality recordWithOneChannel(int radio_type, int plus) {
+  Personality p = newPersonality(static_cast<std::uint16_t>(radio_type),
+                                 static_cast<std::uint8_t>(plus), 1);
+  ChannelEntry& c = p.channels[0];
+  c.rx_mhz = 151.805;
+  c.tx_mhz = 151.805;
+  c.rx_5k_raster = 1;
+  c.tx_5k_raster = 1;
+  return p;
+}
+
+std::vector<std::uint8_t> fullMemory() {
+  std::vector<std::uint8_t> m(512, 0);
+  m[0x01] = 0x03;
+  m[0x06] = 0x10;
+  m[0x0A] = 1;  // band
+  m[0x14] = 1;  // channels in use
+  for (std::size_t i = 0; i < 4; ++i) {
+    m[0x20 + i] = RX_151805[i];
+    m[0x27 + i] = TX_151805[i];
+  }
+  m[0x20 + 13] = 1;  // high power
+  return m;
+}
+
+std::vector<std::uint8_t> standardMemory() {
+  std::vector<std::uint8_t> m(512, 0);
+  m[0x01] = 0x04;
+  m[0x02] = 1;  // channels in use
+  m[0x05] = 1;  // band
+  for (std::size_t i = 0; i < 4; ++i) {
+    m[0x10 + i] = RX_151805[i];
+    m[0x17 + i] = TX_151805[i];
+  }
+  m[0x10 + 13] = 1;
+  return m;
+}
+
+std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& m, std::size_t offset,
+                                std::size_t size) {
+  if (offset + size > m.size()) return {};
+  return std::vector<std::uint8_t>(m.begin() + static_cast<std::ptrdiff_t>(offset),
+                                   m.begin() + static_cast<std::ptrdiff_t>(offset + size));
+}
+
+std::string todayMmDdYy() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", t.tm_mon + 1, t.tm_mday, t.tm_year % 100);
+  return text;
+}
+
+void RadioProgramTest::startRadio(const std::vector<std::string>& options) {
+  sim.reset();
+  sim = std::make_unique<SimRadio>(dir->path(), options);
+  ASSERT_TRUE(sim->started()) << "mrqpsim did not start";
+}
+
+std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& program,
+                                                       const std::vector<std::string>& args) {
+  TerminalOptions o;
+  o.argv.push_back(std::string(MRQP_BIN_DIR) + "/" + program);
+  o.argv.insert(o.argv.end(), args.begin(), args.end());
+  o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")}};
+  o.cwd = dir->path();
+  auto t = std::make_unique<Terminal>(o);
+  EXPECT_TRUE(t->started());
+  return t;
+}
+
+void RadioProgramTest::expectScreen(Terminal& t, const std::string& text, int timeout_ms) {
+  EXPECT_TRUE(t.waitFor(text, timeout_ms)) << "waiting for \"" << text << "\"\n"
+                                           << t.last().dump();
+}
+
+int RadioProgramTest::exitStatus(Terminal& t, int timeout_ms) {
+  int status = t.waitExit(timeout_ms);
+  EXPECT_GE(status, 0) << "the program did not end\n" << t.capture().dump();
+  return status;
+}
+
+}  // namespace mrqp::test

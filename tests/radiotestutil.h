@@ -1,0 +1,62 @@
+#pragma once
+// Building blocks of the radio programs' end-to-end tests: a test folder with a simulated
+// radio, the programs run in a terminal against it, personalities and memories made by hand.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "personality.h"
+#include "simradio.h"
+#include "tempdir.h"
+#include "terminal.h"
+
+namespace mrqp::test {
+
+// The receive and transmit synthesizer words of 151.805 MHz on band 1, 5 kHz raster,
+// standard reference: R 0x0A00, N 615, A 1 and N 474, A 25.
+inline const std::vector<std::uint8_t> RX_151805 = {0x28, 0x02, 0x67, 0x03};
+inline const std::vector<std::uint8_t> TX_151805 = {0x28, 0x01, 0xDA, 0x33};
+
+// A record for the set-up screens' choices with channel 1 on 151.805 MHz (band 1).
+Personality recordWithOneChannel(int radio_type, int plus);
+
+// Memories as a radio holds them: channel 1 on 151.805 MHz, band 1, one channel in use.
+std::vector<std::uint8_t> fullMemory();
+std::vector<std::uint8_t> standardMemory();
+
+// Bytes [offset, offset + size) of a memory.
+std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& m, std::size_t offset,
+                                std::size_t size);
+
+// Today's MM/DD/YY as the writer stamps it.
+std::string todayMmDdYy();
+
+class RadioProgramTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+  std::unique_ptr<SimRadio> sim;
+
+  // A new empty test folder (for the next case of a table), the radio stopped.
+  void freshFolder() {
+    sim.reset();
+    dir = std::make_unique<TempDir>();
+  }
+
+  // Starts the simulated radio (options of mrqpsim).
+  void startRadio(const std::vector<std::string>& options);
+  // Runs a radio program (mrqpwt or mrqprd) in a terminal in the test folder, COM1 the
+  // simulated radio (or a device that does not exist when no radio was started).
+  std::unique_ptr<Terminal> runProgram(const std::string& program,
+                                       const std::vector<std::string>& args);
+  // Waits for the text, failing the test with the screen when it does not come.
+  static void expectScreen(Terminal& t, const std::string& text, int timeout_ms = 30000);
+  // Waits for the program to end; its exit status.
+  static int exitStatus(Terminal& t, int timeout_ms = 60000);
+
+  std::string path(const std::string& name) const { return dir->file(name); }
+};
+
+}  // namespace mrqp::test
