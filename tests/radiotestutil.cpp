@@ -1,6 +1,9 @@
 #include "radiotestutil.h"
 
+#include <chrono>
 #include <ctime>
+#include <fstream>
+#include <thread>
 
 namespace mrqp::test {
 
@@ -49,6 +52,17 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& m, std::size_t 
                                    m.begin() + static_cast<std::ptrdiff_t>(offset + size));
 }
 
+std::string sentText(const SimRadio& sim) {
+  std::string out;
+  for (std::string c : sim.commands()) {
+    for (const char* prefix : {"ignored ", "incomplete ", "unknown "}) {
+      if (c.rfind(prefix, 0) == 0) c = c.substr(std::string(prefix).size());
+    }
+    out += c;
+  }
+  return out;
+}
+
 std::string todayMmDdYy() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
@@ -67,7 +81,12 @@ void RadioProgramTest::startRadio(const std::vector<std::string>& options) {
 std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& program,
                                                        const std::vector<std::string>& args) {
   TerminalOptions o;
-  o.argv.push_back(std::string(MRQP_BIN_DIR) + "/" + program);
+  // The program's exit status goes to a file as well: tmux may report a pane as dead
+  // before it knows the status.
+  status_file_ = dir->file("exit-status-" + std::to_string(++runs_));
+  bells_ = 0;
+  o.argv = {"/bin/sh", "-c", "\"$0\" \"$@\"; rc=$?; echo $rc > " + status_file_ + "; exit $rc",
+            std::string(MRQP_BIN_DIR) + "/" + program};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
   o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")}};
   o.cwd = dir->path();
@@ -81,8 +100,29 @@ void RadioProgramTest::expectScreen(Terminal& t, const std::string& text, int ti
                                            << t.last().dump();
 }
 
+void RadioProgramTest::respond(Terminal& t, const std::string& text, const std::string& key) {
+  expectScreen(t, text, 60000);
+  ++bells_;
+  EXPECT_TRUE(t.waitForBells(bells_, 60000)) << "no beep for \"" << text << "\"";
+  if (key.size() == 1) {
+    t.type(key);
+  } else {
+    t.key(key);
+  }
+}
+
 int RadioProgramTest::exitStatus(Terminal& t, int timeout_ms) {
-  int status = t.waitExit(timeout_ms);
+  int status = -1;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(status_file_);
+    std::string line;
+    if (in && std::getline(in, line) && !line.empty()) {
+      status = std::atoi(line.c_str());
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
   EXPECT_GE(status, 0) << "the program did not end\n" << t.capture().dump();
   return status;
 }

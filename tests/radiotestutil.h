@@ -31,6 +31,10 @@ std::vector<std::uint8_t> standardMemory();
 std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& m, std::size_t offset,
                                 std::size_t size);
 
+// Everything the radio was sent, commands and ignored characters run together ("G9" for a
+// lone closing "G9" that the radio ignores outside a link).
+std::string sentText(const SimRadio& sim);
+
 // Today's MM/DD/YY as the writer stamps it.
 std::string todayMmDdYy();
 
@@ -53,10 +57,19 @@ class RadioProgramTest : public ::testing::Test {
                                        const std::vector<std::string>& args);
   // Waits for the text, failing the test with the screen when it does not come.
   static void expectScreen(Terminal& t, const std::string& text, int timeout_ms = 30000);
+  // Waits for a box that beeps (a notice or a Y/N question) with the text, and for its beep,
+  // then presses the key. A box stays on the screen until something else is drawn, so the
+  // beeps tell one box from the next one with the same text.
+  void respond(Terminal& t, const std::string& text, const std::string& key = "Enter");
   // Waits for the program to end; its exit status.
-  static int exitStatus(Terminal& t, int timeout_ms = 60000);
+  int exitStatus(Terminal& t, int timeout_ms = 60000);
 
   std::string path(const std::string& name) const { return dir->file(name); }
+
+ private:
+  std::string status_file_;
+  int runs_ = 0;
+  int bells_ = 0;  // beeps answered in the current run
 };
 
 }  // namespace mrqp::test

@@ -67,7 +67,7 @@ TEST_F(ReaderTest, ReadsEveryModel) {
     memory[ch + 12] = 0x02;
     startRadioWith(memory, c.radio);
     auto t = read();
-    EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
+    EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump() << sim->log();
     sim->finish();
     Personality p = saved();
     EXPECT_EQ(p.radio_type, c.radio_type);
@@ -124,7 +124,7 @@ TEST_F(ReaderTest, OverwriteQuestion) {
   EXPECT_EQ(exitStatus(*t), 0);
   sim->finish();
   EXPECT_EQ(readBytes(path("TRUCK.MQP")), old);
-  EXPECT_EQ(sim->commands(), std::vector<std::string>{"G9"});
+  EXPECT_EQ(sentText(*sim), "G9");  // only the closing "G9"
 
   startRadioWith(fullMemory(), {"--model", "Scan16"});
   t = read();
@@ -149,10 +149,8 @@ TEST_F(ReaderTest, ExistingFileFoundWithoutCase) {
 
 TEST_F(ReaderTest, NoRadioWritesNothing) {
   auto t = read();
-  expectScreen(*t, "Failed to initialize Comm Port.");
-  t->key("Enter");
-  expectScreen(*t, "Error - Check Connections. Recycle power on radio.", 60000);
-  t->key("Enter");
+  respond(*t, "Failed to initialize Comm Port.");
+  respond(*t, "Error - Check Connections. Recycle power on radio.");
   EXPECT_EQ(exitStatus(*t), 0);
   EXPECT_FALSE(std::filesystem::exists(path("TRUCK.MQP")));
 }
@@ -177,17 +175,13 @@ TEST_F(ReaderTest, BrokenReadLeavesTheOldFile) {
     auto t = read();
     expectScreen(*t, "File exists.");
     t->type("y");
-    expectScreen(*t, "Read failed. Check Connection.", 60000);
-    t->key("Enter");
+    respond(*t, "Read failed. Check Connection.");
     EXPECT_EQ(exitStatus(*t), 0);
     EXPECT_EQ(readBytes(path("TRUCK.MQP")), old);
-    // No temporary file is left behind either.
-    int files = 0;
+    // No temporary file of a save is left behind either.
     for (const auto& e : std::filesystem::directory_iterator(dir->path())) {
-      (void)e;
-      ++files;
+      EXPECT_NE(e.path().filename().string().rfind(".TRUCK.MQP", 0), 0u) << e.path();
     }
-    EXPECT_LE(files, 5) << "TRUCK.MQP, radio.in, radio.out, sim.log, sim.stdout";
   }
 }
 
@@ -198,9 +192,8 @@ TEST_F(ReaderTest, PlusRadioWithoutTransmitTonegateWarnsOnce) {
   memory[0x14] = 2;
   startRadioWith(memory, {"--model", "Plus8"});
   auto t = read();
-  expectScreen(*t, "No Tx TG found. Will default to 10Hz tone TG if this");
   expectScreen(*t, "personality is used to reprogram the radio.");
-  t->key("Enter");
+  respond(*t, "No Tx TG found. Will default to 10Hz tone TG if this");
   EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
   EXPECT_FALSE(t->capture().contains("No Tx TG found")) << t->last().dump();
   EXPECT_EQ(saved().channels[1].tx_tg_kind, TG_NONE);
@@ -256,8 +249,7 @@ TEST_F(ReaderTest, CodesSurviveFromPlusRadioIntoStandardRadio) {
 
   startRadio({"--model", "Standard8"});
   t = runProgram("mrqpwt", {"TRUCK.MQP", "TXTGSW_FIX", "FFFFFFFFFFFFFFFF"});
-  expectScreen(*t, "Radio/personality mismatch. PLUS options disabled.");
-  t->type("y");
+  respond(*t, "Radio/personality mismatch. PLUS options disabled.", "y");
   EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
   sim->finish();
   std::vector<std::uint8_t> m = sim->memory();

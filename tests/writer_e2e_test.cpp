@@ -74,10 +74,8 @@ TEST_F(WriterTest, ProgramsEveryModelAndVerifies) {
     saveRecord(recordWithOneChannel(c.radio_type, c.plus));
     auto t = program();
     for (const std::string& q : c.questions) {
-      expectScreen(*t, q);
-      t->type("x");  // other keys are ignored
+      respond(*t, q, "x");  // other keys are ignored
       t->type("y");
-      ASSERT_TRUE(t->waitForGone(q)) << t->last().dump();
     }
     EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
     sim->finish();
@@ -194,15 +192,8 @@ TEST_F(WriterTest, AnswerNoOrFailedCheckWritesNothing) {
     }
     std::vector<std::uint8_t> before = saveRecord(p);
     auto t = program();
-    for (const auto& [q, key] : c.answers) {
-      expectScreen(*t, q);
-      t->type(std::string(1, key));
-    }
-    if (c.notice) {
-      expectScreen(*t, c.notice);
-      expectScreen(*t, "Press enter to continue.");
-      t->key("Enter");
-    }
+    for (const auto& [q, key] : c.answers) respond(*t, q, std::string(1, key));
+    if (c.notice) respond(*t, c.notice);
     EXPECT_EQ(exitStatus(*t), 0) << t->capture().dump();
     sim->finish();
     EXPECT_FALSE(sentAny(*sim, "G1"));
@@ -222,7 +213,7 @@ TEST_F(WriterTest, AlternateReferenceQuestion) {
   t->type("n");
   EXPECT_EQ(exitStatus(*t), 0);
   sim->finish();
-  EXPECT_EQ(sim->commands(), std::vector<std::string>{"G9"});  // only the closing "G9"
+  EXPECT_EQ(sentText(*sim), "G9");  // only the closing "G9"
   EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
 
   startRadio({"--model", "Plus8"});
@@ -260,9 +251,7 @@ TEST_F(WriterTest, RadioIdAndVersionQuery) {
     SCOPED_TRACE(c.text);
     startRadio(c.radio);
     auto t = runProgram("mrqpwt", {"NONE", "RADIO_VER_ID", FIX_ALL});
-    expectScreen(*t, c.text);
-    expectScreen(*t, "Press enter to continue.");
-    t->key("Enter");
+    respond(*t, c.text);
     EXPECT_EQ(exitStatus(*t), 0);
     sim->finish();
     EXPECT_FALSE(sentAny(*sim, "G1"));
@@ -298,8 +287,7 @@ TEST_F(WriterTest, FileThatIsNotAPersonalityIsNotProgrammed) {
   std::vector<std::uint8_t> text(300, 'x');
   writeBytes(path("FLEET.MQP"), text);
   auto t = program();
-  expectScreen(*t, "File is not a Personality - Cannot Continue.");
-  t->key("Enter");
+  respond(*t, "File is not a Personality - Cannot Continue.");
   EXPECT_EQ(exitStatus(*t), 0);
   sim->finish();
   EXPECT_FALSE(sentAny(*sim, "G1"));
@@ -312,8 +300,7 @@ TEST_F(WriterTest, VerificationFailureOnScanRadioWithItsOwnBytes) {
   startRadio({"--model", "Scan16", "--own-bytes", "0102030405060708090A0B0C0D0E0F10"});
   saveRecord(recordWithOneChannel(2, 1));
   auto t = program();
-  expectScreen(*t, "Error in verify.");
-  t->key("Enter");
+  respond(*t, "Error in verify.");
   EXPECT_EQ(exitStatus(*t), 3);
   sim->finish();
   std::vector<std::uint8_t> m = sim->memory();
@@ -341,13 +328,13 @@ TEST_F(WriterTest, ConsolidatedRadioKeepsItsOwnBytesAndVerifies) {
 }
 
 TEST_F(WriterTest, NoRadioAtAll) {
-  // No device behind COM1: the port cannot be opened, and both handshakes go unanswered.
+  // No device behind COM1: the port cannot be opened (at the start and again before the
+  // identification), and both handshakes go unanswered.
   std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(1, 1));
   auto t = program();
-  expectScreen(*t, "Failed to initialize Comm Port.");
-  t->key("Enter");
-  expectScreen(*t, "Error - Check Connections. Recycle power on radio.", 60000);
-  t->key("Enter");
+  respond(*t, "Failed to initialize Comm Port.");
+  respond(*t, "Failed to initialize Comm Port.");
+  respond(*t, "Error - Check Connections. Recycle power on radio.");
   EXPECT_EQ(exitStatus(*t), 0);
   EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
 }
@@ -356,8 +343,7 @@ TEST_F(WriterTest, SilentRadio) {
   startRadio({"--model", "Plus8", "--silent"});
   std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(1, 1));
   auto t = program();
-  expectScreen(*t, "Error - Check Connections. Recycle power on radio.", 60000);
-  t->key("Enter");
+  respond(*t, "Error - Check Connections. Recycle power on radio.");
   EXPECT_EQ(exitStatus(*t), 0);
   EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
 }
@@ -370,8 +356,9 @@ TEST_F(WriterTest, CablePulledDuringTheWrite) {
     startRadio({"--model", model, "--vanish-after-received", "300"});
     saveRecord(recordWithOneChannel(1, 0));
     auto t = program();
-    expectScreen(*t, "Read failed. Check Connection.", 60000);
-    t->key("Enter");
+    // The read-back fails, and so does the verification.
+    respond(*t, "Read failed. Check Connection.");
+    respond(*t, "Error in verify.");
     EXPECT_EQ(exitStatus(*t), 3);
     // Whatever happened on the cable, the personality on disk is whole.
     Personality p;
