@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 namespace mrqp {
@@ -46,13 +47,30 @@ mode_t newFileMode() {
 
 }  // namespace
 
-bool saveFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std::size_t size) {
   // A file size limit must fail the write, not kill the program with the old file's
   // replacement half done.
   static const bool xfsz_ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
   (void)xfsz_ignored;
 
-  if (path.empty()) return false;
+  if (given_path.empty()) return false;
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  std::string path = given_path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    path = real;
+    std::free(real);
+  }
+  // Only a regular file is ever replaced: renaming over a device or a pipe would swap the
+  // device node itself for a plain file.
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   std::string folder = folderOf(path);
   std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -60,8 +78,7 @@ bool saveFileAtomic(const std::string& path, const std::uint8_t* data, std::size
   int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
 
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+  mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
   bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;

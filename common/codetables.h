@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "personality.h"
 
 namespace mrqp {
 
@@ -41,7 +44,8 @@ std::uint16_t list_value_to_inverse(std::uint16_t value);
 enum class TgSide { TRANSMIT, RECEIVE };
 
 // The want-inverse choice for a code entry of kind 1 (code) or 3 (inverted code) on the
-// given side, band (0-1 VHF, 2-4 UHF) and PLUS flag.
+// given side, band (0-1 VHF, 2 and above UHF) and PLUS flag. Callers that must refuse bands
+// above 4 do so themselves.
 bool codeWantsInverse(TgSide side, int kind, int band, bool plus);
 
 // The radio value to store for code number `code` typed as kind 1 or 3; 0 when it fails.
@@ -51,8 +55,9 @@ std::uint16_t storedCodeValue(TgSide side, int kind, std::uint16_t code, int ban
 // I000 when no row carries the value).
 std::string codeText(TgSide side, int kind, std::uint16_t value, int band, bool plus);
 
-// Tones: stored as the integer part of hz x 10 + 0.5 (tenths of a hertz, saturated to the
-// 12 bits of the value word), shown as the stored number times a single-precision 0.1.
+// Tones: stored as the integer part of hz x 10 + 0.5 (tenths of a hertz; negative and NaN
+// give 0, large tones saturate at the 12 bits of the value word), shown as the stored number
+// times a single-precision 0.1.
 std::uint16_t encodeTone(double hz);
 float toneHz(std::uint16_t value);  // bits 0-11 of value
 std::string toneText(std::uint16_t value);  // "%.1f"
@@ -62,10 +67,17 @@ extern const std::array<double, 109> XtalTableA;  // 2- and 8-channel radios wit
 extern const std::array<double, 82> XtalTableB;   // all other radios
 extern const std::array<double, 13> AltRefOscTable;
 
-// True when the receive frequency needs the "Xtal" setting on this radio (radio_type 0 or 1
-// without PLUS uses table A, every other radio table B).
+// The table a radio uses: radio_type 0 or 1 without PLUS table A, every other radio table B
+// (the writer makes its own choice for Consolidated radios and older records).
+std::span<const double> xtalTableFor(int radio_type, bool plus);
+
+// True when the receive frequency needs the "Xtal" setting on this radio.
 bool needsXtal(double rx_mhz, int radio_type, bool plus);
-bool inXtalTable(const double* table, double rx_mhz);
+
+// The window of entry t is t to t + 40 kHz in whole hertz (each side rounded to the hertz);
+// a table is searched in order up to its terminating 0.
+bool inXtalWindow(double entry_mhz, double rx_mhz);
+bool inXtalTable(std::span<const double> table, double rx_mhz);
 
 // True when the receive frequency lies near an entry of the alternate reference table.
 bool nearAltRefOsc(double rx_mhz);

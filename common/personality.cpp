@@ -1,8 +1,10 @@
 #include "personality.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "atomicfile.h"

@@ -3,7 +3,7 @@
 # finds a crash or a sanitizer report. Corpora start from the seeds in fuzz-seeds/<target>.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:?fuzz dir}
+dir=$(cd "${1:?fuzz dir}" && pwd)
 secs=${2:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,79 @@
+// mrqppt PERSONALITY [OUTPUT]: prints the report of a personality file to OUTPUT, or to
+// standard output when no output is named.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "atomicfile.h"
+#include "personality.h"
+#include "report.h"
+
+namespace {
+
+constexpr int EXIT_REPORTED = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+bool writeAllTo(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A file is replaced whole and only once the report is complete. A device or a pipe named
+// as the output (a printer, /dev/stdout) is written to directly: there is no earlier file
+// to keep.
+bool writeOutput(const std::string& path, std::string_view text) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = writeAllTo(fd, text);
+    return (::close(fd) == 0) && ok;
+  }
+  return mrqp::saveFileAtomic(path, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '\0') {
+    std::fprintf(stderr, "usage: mrqppt PERSONALITY [OUTPUT]\n");
+    return EXIT_USAGE;
+  }
+  std::string path = argv[1];
+  mrqp::Personality p;
+  mrqp::LoadResult loaded = mrqp::loadPersonality(path, p);
+  if (loaded == mrqp::LoadResult::CANNOT_OPEN) {
+    std::fprintf(stderr, "mrqppt: cannot open the personality file %s\n", path.c_str());
+    return EXIT_FAILED;
+  }
+  std::string text = loaded == mrqp::LoadResult::OK ? mrqp::personalityReport(p, path)
+                                                    : mrqp::notAPersonalityReport(path);
+  if (argc >= 3) {
+    if (!writeOutput(argv[2], text)) {
+      std::fprintf(stderr, "mrqppt: cannot write the report to %s: %s\n", argv[2],
+                   std::strerror(errno));
+      return EXIT_FAILED;
+    }
+    return EXIT_REPORTED;
+  }
+  if (!writeAllTo(STDOUT_FILENO, text)) {
+    std::fprintf(stderr, "mrqppt: cannot write the report: %s\n", std::strerror(errno));
+    return EXIT_FAILED;
+  }
+  return EXIT_REPORTED;
+}
