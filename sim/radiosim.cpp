@@ -178,6 +178,7 @@ void RadioSim::command(std::string& out) {
   if (op == '2') {
     log("> ", pending_);
     pending_.clear();
+    if (config_.faults.no_identity) return;
     std::string text;
     appendHex(text, config_.faults.model_code.value_or(config_.model.model_code));
     appendHex(text, config_.version);

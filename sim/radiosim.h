@@ -48,6 +48,7 @@ struct SimFaults {
   bool third_u_only = false;  // after a wake-up, answers only from the third "U" on
   bool no_final = false;      // the "G7" reply lacks its closing character
   bool garbage = false;       // every reply character is replaced by a random byte
+  bool no_identity = false;   // "G2" gets no reply
   int cut_g7 = -1;            // >= 0: the "G7" reply stops after this many bytes
   long flood = 0;             // random bytes sent unasked after each wake-up
   std::optional<std::uint8_t> model_code;  // a wrong model code in the identity reply

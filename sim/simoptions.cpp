@@ -47,6 +47,7 @@ const char* simUsage() {
          "  --silent               answer nothing\n"
          "  --third-u              answer only the third \"U\" after each wake-up\n"
          "  --model-code HH        send this model code in the identity reply\n"
+         "  --no-g2                give no reply to \"G2\"\n"
          "  --cut-g7 K             stop the \"G7\" reply after K bytes\n"
          "  --no-final             leave out the closing character of the \"G7\" reply\n"
          "  --garbage              replace every reply character by a random byte\n"
@@ -151,6 +152,8 @@ ParseResult parseSimOptions(const std::vector<std::string>& args) {
     } else if (arg == "--cut-g7") {
       if (!number(0, 512, n)) return result;
       options.config.faults.cut_g7 = static_cast<int>(n);
+    } else if (arg == "--no-g2") {
+      options.config.faults.no_identity = true;
     } else if (arg == "--no-final") {
       options.config.faults.no_final = true;
     } else if (arg == "--garbage") {
