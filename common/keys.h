@@ -86,6 +86,7 @@ constexpr int pkCtrlF(int n) { return PK_EXT + 93 + n; }
 inline constexpr int PK_F1 = pkF(1);
 inline constexpr int PK_F2 = pkF(2);
 inline constexpr int PK_F3 = pkF(3);
+inline constexpr int PK_F9 = pkF(9);
 inline constexpr int PK_F10 = pkF(10);
 inline constexpr int PK_SHIFT_F9 = pkShiftF(9);
 

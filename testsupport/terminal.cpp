@@ -88,6 +88,30 @@ void applySgr(Cell& pen, std::string_view params) {
   }
 }
 
+// The VT100 line-drawing set, which tmux reports between SO and SI.
+char32_t lineDrawing(char32_t c) {
+  switch (c) {
+    case 'j': return U'\u2518';
+    case 'k': return U'\u2510';
+    case 'l': return U'\u250C';
+    case 'm': return U'\u2514';
+    case 'n': return U'\u253C';
+    case 'q': return U'\u2500';
+    case 't': return U'\u251C';
+    case 'u': return U'\u2524';
+    case 'v': return U'\u2534';
+    case 'w': return U'\u252C';
+    case 'x': return U'\u2502';
+    case 'a': return U'\u2592';
+    case '`': return U'\u25C6';
+    case 'f': return U'\u00B0';
+    case 'g': return U'\u00B1';
+    case '~': return U'\u00B7';
+    case '0': return U'\u2588';
+    default: return c;
+  }
+}
+
 struct Spawned {
   int status = -1;
   std::string out;
@@ -189,10 +213,16 @@ Screen parseCapture(std::string_view text, int rows, int cols) {
   Screen s;
   s.cells.assign(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(cols)));
   Cell pen;
+  bool lines = false;  // inside SO ... SI: the line-drawing set
   int r = 0, c = 0;
   std::size_t i = 0;
   while (i < text.size() && r < rows) {
     char ch = text[i];
+    if (ch == '\x0E' || ch == '\x0F') {
+      lines = ch == '\x0E';
+      ++i;
+      continue;
+    }
     if (ch == '\n') {
       ++r;
       c = 0;
@@ -214,6 +244,7 @@ Screen parseCapture(std::string_view text, int rows, int cols) {
       continue;
     }
     char32_t u = decodeUtf8(text, i);
+    if (lines) u = lineDrawing(u);
     if (c < cols) {
       Cell cell = pen;
       cell.ch = u;
@@ -228,11 +259,7 @@ Terminal::Terminal(const TerminalOptions& options) {
   static std::atomic<int> counter{0};
   socket_ = "mrqp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
-  {
-    TempDir tmp;  // only to get a fresh unique name; the folder itself is made again below
-    dir_ = tmp.path() + "-tmux";
-  }
-  if (mkdir(dir_.c_str(), 0700) != 0) return;
+  dir_ = tmp_.path();
   std::ofstream conf(dir_ + "/tmux.conf");
   conf << "set -g status off\n"
           "set -g remain-on-exit on\n"
@@ -251,7 +278,13 @@ Terminal::Terminal(const TerminalOptions& options) {
     args.push_back("-c");
     args.push_back(options.cwd);
   }
-  args.insert(args.end(), {"/bin/sh", "-c", "stty -echo; read -r _; stty echo; exec \"$@\"", "sh",
+  // The shell also keeps the program's exit status in a file: tmux reports a dead pane's
+  // status only once it has reaped the child, which it does not always do promptly.
+  args.insert(args.end(), {"/bin/sh", "-c",
+                           "stty -echo; read -r _; stty echo; \"$@\"; s=$?; "
+                           "echo $s > " + quote(dir_ + "/status.tmp") + "; mv " +
+                               quote(dir_ + "/status.tmp") + " " + quote(dir_ + "/status"),
+                           "sh",
                            "/usr/bin/env", "TERM=" + options.term, "LC_ALL=C.UTF-8"});
   for (const auto& [k, v] : options.env) args.push_back(k + "=" + v);
   args.insert(args.end(), options.argv.begin(), options.argv.end());
@@ -267,10 +300,6 @@ Terminal::Terminal(const TerminalOptions& options) {
 
 Terminal::~Terminal() {
   tmux({"kill-server"});
-  // the folder holds the configuration and the output log only
-  std::remove((dir_ + "/tmux.conf").c_str());
-  std::remove((dir_ + "/output").c_str());
-  rmdir(dir_.c_str());
 }
 
 int Terminal::tmux(const std::vector<std::string>& args, std::string* out) {
@@ -311,7 +340,14 @@ Screen Terminal::capture() {
 bool Terminal::waitUntil(const std::function<bool(const Screen&)>& pred, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (pred(capture())) return true;
+    if (pred(capture())) {
+      // The terminal may be in the middle of an update: take the screen once it is still.
+      std::string seen = last_.dump();
+      sleepMs(30);
+      if (pred(capture()) && (last_.dump() == seen || std::chrono::steady_clock::now() >= end))
+        return true;
+      continue;
+    }
     if (std::chrono::steady_clock::now() >= end) return false;
     sleepMs(25);
   }
@@ -343,9 +379,13 @@ std::pair<int, int> Terminal::cursor() {
 
 bool Terminal::cursorVisible() { return display("#{cursor_flag}") == "1"; }
 
-int Terminal::bells() {
+std::string Terminal::output() {
   std::ifstream in(dir_ + "/output", std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Terminal::bells() {
+  std::string data = output();
   int n = 0;
   for (std::size_t i = 0; i < data.size(); ++i) {
     if (data[i] != '\a') continue;
@@ -368,17 +408,17 @@ bool Terminal::waitForBells(int n, int timeoutMs) {
   return true;
 }
 
-bool Terminal::running() { return started_ && display("#{pane_dead}") != "1"; }
+bool Terminal::running() {
+  std::ifstream in(dir_ + "/status");
+  return started_ && !in;
+}
 
 int Terminal::waitExit(int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (display("#{pane_dead}") == "1") {
-      std::string status = display("#{pane_dead_status}");
-      if (!status.empty()) return std::atoi(status.c_str());
-      std::string sig = display("#{pane_dead_signal}");
-      return sig.empty() ? -1 : 128 + std::atoi(sig.c_str());
-    }
+    std::ifstream in(dir_ + "/status");
+    int status = -1;
+    if (in >> status) return status;
     if (std::chrono::steady_clock::now() >= end) return -1;
     sleepMs(25);
   }

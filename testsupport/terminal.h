@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tempdir.h"
+
 namespace mrqp::test {
 
 // One character cell as the terminal shows it. Colours are curses colour numbers 0..7
@@ -71,7 +73,8 @@ class Terminal {
   void type(std::string_view text);
 
   Screen capture();
-  // Polls until pred holds for the screen; false after timeoutMs.
+  // Polls until pred holds for the screen and the screen has stopped changing; false after
+  // timeoutMs.
   bool waitUntil(const std::function<bool(const Screen&)>& pred, int timeoutMs = 20000);
   bool waitFor(std::string_view text, int timeoutMs = 20000);
   bool waitForRow(int row, std::string_view text, int timeoutMs = 20000);  // row contains text
@@ -90,6 +93,9 @@ class Terminal {
   int bells();
   bool waitForBells(int n, int timeoutMs = 20000);
 
+  // Every byte the program has written to the terminal so far.
+  std::string output();
+
   bool running();
   // Waits until the program has ended; its exit status (or 128 + signal), -1 on time-out.
   int waitExit(int timeoutMs = 20000);
@@ -98,6 +104,7 @@ class Terminal {
   int tmux(const std::vector<std::string>& args, std::string* out = nullptr);
   std::string display(const std::string& format);
 
+  TempDir tmp_;  // configuration, output log and exit status
   std::string socket_;
   std::string dir_;
   std::string target_;

@@ -1,0 +1,634 @@
+#include "forms.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "help.h"
+#include "messagebox.h"
+
+namespace mrqp {
+
+namespace {
+
+// The engine's state for the whole run.
+struct FormsState {
+  int lastKey = KC_RIGHT;
+  int currentField = 0;
+  WINDOW* keyBar = nullptr;
+};
+
+FormsState& engine() {
+  static FormsState s;
+  return s;
+}
+
+constexpr const char* TOGGLE_HINT = "Press TAB to toggle, F9 for help";
+
+int fieldWidth(const FormField& f) { return std::min<int>(f.width, FIELD_MAX_WIDTH); }
+char upperType(char t) { return (t >= 'a' && t <= 'z') ? static_cast<char>(t - 'a' + 'A') : t; }
+bool isToggle(const FormField& f) { return (f.flags & FF_TOGGLE) != 0; }
+bool isEditable(const FormField& f) { return (f.flags & (FF_SELECT | FF_TOGGLE)) == 0; }
+std::uint8_t highlight(const FormField& f) { return static_cast<std::uint8_t>((f.attr & 7) << 4); }
+std::uint8_t normal(const FormField& f) { return static_cast<std::uint8_t>(f.attr | f.attr_or); }
+
+// Decimal conversion of the leading digits (after blanks and a sign), as a 16-bit machine
+// integer: the value wraps instead of overflowing.
+std::uint16_t leadingNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  std::uint16_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) v = static_cast<std::uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+  return negative ? static_cast<std::uint16_t>(0u - v) : v;
+}
+
+std::string formatNumber(const char* format, double v) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+void copyIntoBuf(FormField& f, const std::string& text) {
+  int w = fieldWidth(f);
+  std::size_t n = std::min(text.size(), static_cast<std::size_t>(w));
+  std::memcpy(f.buf, text.data(), n);
+  f.buf[n] = '\0';
+}
+
+void putPadded(WINDOW* win, int row, int col, const char* text, int width, std::uint8_t attr) {
+  std::string s(text, strnlen(text, static_cast<std::size_t>(width)));
+  s.resize(static_cast<std::size_t>(width), ' ');
+  putText(win, row, col, s, attr);
+}
+
+}  // namespace
+
+// --- Pure parts ------------------------------------------------------------------------------
+
+bool toggleBit(const FormField& f) {
+  if (!f.value) return false;
+  return ((*static_cast<const std::uint8_t*>(f.value) >> (f.bit & 7)) & 1) != 0;
+}
+
+std::string toggleChoice(const FormField& f, bool bitSet) {
+  std::string text = f.text ? f.text : "";
+  std::size_t w = static_cast<std::size_t>(fieldWidth(f));
+  std::string choice = bitSet ? text.substr(0, w) : (text.size() > w + 1 ? text.substr(w + 1, w) : "");
+  return choice;
+}
+
+std::string fieldText(const FormField& f) {
+  std::string text;
+  if (isToggle(f)) {
+    text = toggleChoice(f, toggleBit(f));
+  } else if (f.value) {
+    switch (upperType(f.type)) {
+      case 'B': {
+        auto v = *static_cast<const std::uint8_t*>(f.value);
+        if (v) text = std::to_string(v);
+        break;
+      }
+      case 'C': {
+        const char* v = static_cast<const char*>(f.value);
+        text.assign(v, strnlen(v, static_cast<std::size_t>(fieldWidth(f))));
+        break;
+      }
+      case 'D': {
+        double v = *static_cast<const double*>(f.value);
+        if (v != 0.0) text = formatNumber("%-f", v);
+        break;
+      }
+      case 'F': {
+        float v = *static_cast<const float*>(f.value);
+        if (v != 0.0f) text = formatNumber("%-f", static_cast<double>(v));
+        break;
+      }
+      case 'I': {
+        auto v = *static_cast<const std::int16_t*>(f.value);
+        if (v) text = std::to_string(v);
+        break;
+      }
+      case 'U': {
+        auto v = *static_cast<const std::uint16_t*>(f.value);
+        if (v) text = std::to_string(v);
+        break;
+      }
+      default: break;
+    }
+  }
+  if (text.size() > static_cast<std::size_t>(fieldWidth(f))) text.resize(static_cast<std::size_t>(fieldWidth(f)));
+  return text;
+}
+
+void storeField(void* value, const char* text, char type, int width) {
+  if (!value || !text) return;
+  switch (upperType(type)) {
+    case 'B':
+      *static_cast<std::uint8_t*>(value) = static_cast<std::uint8_t>(leadingNumber(text) & 0xFF);
+      break;
+    case 'C': {
+      // width characters, padded with NULs
+      char* dst = static_cast<char*>(value);
+      std::size_t n = strnlen(text, static_cast<std::size_t>(std::max(width, 0)));
+      std::memcpy(dst, text, n);
+      std::memset(dst + n, 0, static_cast<std::size_t>(std::max(width, 0)) - n);
+      break;
+    }
+    case 'D': {
+      double v = std::strtod(text, nullptr);
+      *static_cast<double*>(value) = std::isfinite(v) ? v : 0.0;
+      break;
+    }
+    case 'F': {
+      double v = std::strtod(text, nullptr);
+      if (!std::isfinite(v)) v = 0.0;
+      v = std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+      *static_cast<float*>(value) = static_cast<float>(v);
+      break;
+    }
+    case 'I':
+      *static_cast<std::int16_t*>(value) = static_cast<std::int16_t>(leadingNumber(text));
+      break;
+    case 'U':
+      *static_cast<std::uint16_t*>(value) = leadingNumber(text);
+      break;
+    default: break;
+  }
+}
+
+std::optional<int> fieldKey(const FormField& f, int code) {
+  if (code < 32 || code > 126) return code;
+  if (!isEditable(f)) return code;
+  if (upperType(f.type) == 'C') {
+    if ((f.flags & FF_UPPER) && code >= 'a' && code <= 'z') return code - 'a' + 'A';
+    return code;
+  }
+  if ((code >= '0' && code <= '9') || code == '.') return code;
+  return std::nullopt;
+}
+
+bool isVisitable(const FormField& f) { return (f.flags & (FF_LABEL | FF_SHOW)) == 0; }
+
+bool isEndingKey(int code) {
+  switch (code) {
+    case KC_ENTER: case KC_UP: case KC_DOWN: case KC_HOME: case KC_END: case KC_BACK:
+    case KC_CANCEL: case KC_CTRL_E: case KC_YES: case KC_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+EditBuffer::EditBuffer(char* text, int w) : buf(text), width(std::clamp(w, 0, FIELD_MAX_WIDTH)) {
+  len = static_cast<int>(strnlen(buf, static_cast<std::size_t>(width)));
+  buf[len] = '\0';
+}
+
+bool EditBuffer::type(char c) {
+  if (insert && pos < len) {
+    if (len >= width) return false;  // a full field takes nothing
+    std::memmove(buf + pos + 1, buf + pos, static_cast<std::size_t>(len - pos));
+    buf[pos++] = c;
+    buf[++len] = '\0';
+    return true;
+  }
+  if (pos >= width) return false;
+  buf[pos++] = c;
+  if (pos > len) {
+    len = pos;
+    buf[len] = '\0';
+  }
+  return true;
+}
+
+bool EditBuffer::backspace() {
+  if (pos < 1 || len < 1) return false;
+  if (pos < len) {
+    --pos;
+    std::memmove(buf + pos, buf + pos + 1, static_cast<std::size_t>(len - pos - 1));
+  } else {
+    pos = len - 1;
+  }
+  buf[--len] = '\0';
+  return true;
+}
+
+bool EditBuffer::deleteChar() {
+  if (len < 1 || pos >= len) return false;
+  std::memmove(buf + pos, buf + pos + 1, static_cast<std::size_t>(len - pos - 1));
+  buf[--len] = '\0';
+  return true;
+}
+
+void EditBuffer::clear() {
+  std::memset(buf, 0, static_cast<std::size_t>(width) + 1);
+  pos = len = 0;
+}
+
+void EditBuffer::cut() { buf[len] = '\0'; }
+
+void EditBuffer::trim() {
+  while (len > 0 && buf[len - 1] == ' ') --len;
+  buf[len] = '\0';
+  pos = std::min(pos, len);
+}
+
+int skipField(const Form& form, int i, int lastKeyCode) {
+  int n = form.field_count;
+  if (n <= 0) return 0;
+  if (lastKeyCode == KC_UP || lastKeyCode == KC_LEFT) return i - 1 < 0 ? n - 1 : i - 1;
+  return i + 1 >= n ? 0 : i + 1;
+}
+
+int moveField(const Form& form, int i, int key, int goalCol) {
+  int n = form.field_count;
+  if (n <= 0) return 0;
+  auto visitable = [&](int k) { return isVisitable(form.fields[k]); };
+  auto lastVisitable = [&]() {
+    for (int k = n - 1; k >= 0; --k)
+      if (visitable(k)) return k;
+    return i;
+  };
+  int row = form.fields[i].row;
+  switch (key) {
+    case KC_LEFT: {
+      for (int k = i - 1; k >= 0; --k)
+        if (visitable(k)) return k;
+      return lastVisitable();
+    }
+    case KC_UP: {
+      int j = i - 1;
+      while (j >= 0 && !(visitable(j) && form.fields[j].row < row)) --j;
+      if (j < 0) j = n - 1;
+      int k = j;
+      while (k >= 0 && !(visitable(k) && form.fields[k].col <= goalCol)) --k;
+      return k < 0 ? j : k;
+    }
+    case KC_DOWN: {
+      int j = i + 1;
+      while (j < n && !(visitable(j) && form.fields[j].row > row)) ++j;
+      if (j >= n) {
+        // past the last row: the first field the cursor can take
+        for (int k = 0; k < n; ++k)
+          if (visitable(k)) return k;
+        return i;
+      }
+      int cur = j;
+      int r = form.fields[j].row;
+      if (form.fields[cur].col == goalCol) return cur;
+      for (int k = j + 1; k < n; ++k) {
+        const FormField& f = form.fields[k];
+        if (f.row != r || !visitable(k) || f.col > goalCol) break;
+        cur = k;
+        if (f.col == goalCol) break;
+      }
+      return cur;
+    }
+    case KC_HOME:
+      return 0;
+    case KC_END:
+      return lastVisitable();
+    default:
+      return i + 1 >= n ? 0 : i + 1;
+  }
+}
+
+// --- Drawing -------------------------------------------------------------------------------
+
+void printAt(WINDOW* win, std::uint8_t attr, int row, int col, const char* format, ...) {
+  if (!win) return;
+  char buf[512];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  setAttr(win, attr);
+  if (row >= 0 && col >= 0 && row < getmaxy(win) && col < getmaxx(win)) {
+    wmove(win, row, col);
+    addText(win, buf);
+  }
+  setAttr(win, 0);
+}
+
+void setKeyBarWindow(WINDOW* keyBar) { engine().keyBar = keyBar; }
+
+WINDOW* keyBarWindow() {
+  FormsState& s = engine();
+  if (!s.keyBar) s.keyBar = createWindow(3, SCREEN_COLS, 22, 0);
+  return s.keyBar;
+}
+
+void drawKeyBar(WINDOW* keyBar, const Form* form) {
+  if (!keyBar) return;
+  for (int k = 1; k <= 10; ++k) {
+    int col = 1 + 8 * (k - 1);
+    printAt(keyBar, 0x30, 0, col, k < 10 ? "  F%d  " : "  F%d ", k);
+    const char* label = form && form->key_labels ? form->key_labels[k - 1] : nullptr;
+    if (label && *label) printAt(keyBar, 0x30, 1, col, "%s", label);
+    else printAt(keyBar, 0, 1, col, "      ");
+  }
+  printAt(keyBar, 7, 2, 15, "Press F9 for field help, Shift F9 for window help");
+  copyToScreen(keyBar);
+}
+
+void activateForm(Form* form) {
+  if (!form || !form->window) return;
+  if (form->frameless_window != form->window)
+    drawFrame(form->window, 0, 0, formLines(*form), formCols(*form), 0x0B, FrameStyle::Double);
+  drawKeyBar(keyBarWindow(), form);
+}
+
+void deactivateForm(Form* form) {
+  if (!form || !form->window) return;
+  drawFrame(form->window, 0, 0, formLines(*form), formCols(*form), 2, FrameStyle::Single);
+  copyToScreen(form->window);
+}
+
+int openForm(Form* form) {
+  WINDOW* win = nullptr;
+  if (form && !form->window) win = createWindow(formLines(*form), formCols(*form), form->top, form->left);
+  if (!win) {
+    messageBox(14, "OPEN: NULL Pointer ERROR", MB_WAIT);
+    return 0;
+  }
+  form->window = win;
+  wmove(win, 0, 0);
+  drawFrame(win, 0, 0, formLines(*form), formCols(*form), 2, FrameStyle::Single);
+  return 1;
+}
+
+int closeForm(Form* form) {
+  if (!form || !form->window) {
+    messageBox(14, "Close: NULL Pointer ERROR", MB_WAIT);
+    return 0;
+  }
+  deleteWindow(form->window);
+  form->window = nullptr;
+  return 1;
+}
+
+void loadForm(Form* form) {
+  if (!form || !form->fields) return;
+  for (int i = 0; i < form->field_count; ++i) {
+    FormField& f = form->fields[i];
+    if ((f.flags & FF_LABEL) || !f.value) continue;
+    copyIntoBuf(f, fieldText(f));
+  }
+}
+
+void clearForm(Form* form) {
+  if (!form || !form->fields) return;
+  for (int i = 0; i < form->field_count; ++i) {
+    FormField& f = form->fields[i];
+    if (f.flags & FF_LABEL) continue;
+    f.buf[0] = '\0';
+    printAt(form->window, normal(f), f.row, f.col, "%-*.*s", fieldWidth(f), fieldWidth(f), "");
+  }
+  copyToScreen(form->window);
+}
+
+void drawForm(Form* form) {
+  if (!form || !form->fields) return;
+  for (int i = 0; i < form->field_count; ++i) {
+    FormField& f = form->fields[i];
+    const char* text = (f.flags & FF_LABEL) ? f.text : f.buf;
+    if (text) printAt(form->window, normal(f), f.row, f.col, "%s", text);
+  }
+  copyToScreen(form->window);
+}
+
+// --- Keys and editing ------------------------------------------------------------------------
+
+int filterKey(const FormField* field) {
+  for (;;) {
+    int code = readKey();
+    if (!field) return code;
+    std::optional<int> k = fieldKey(*field, code);
+    if (k) return *k;
+    errorBeep();
+  }
+}
+
+int currentField() { return engine().currentField; }
+int lastKey() { return engine().lastKey; }
+
+int editField(Form* form, FormField* field, int index) {
+  FormsState& s = engine();
+  if (!form || !form->window || !field || !isVisitable(*field)) return s.lastKey;
+  WINDOW* win = form->window;
+  FormField& f = *field;
+  const int width = fieldWidth(f);
+  s.currentField = index;
+
+  // Status line: the toggle hint or the field's prompt.
+  const int statusRow = getmaxy(win) - 2;
+  const bool toggle = isToggle(f);
+  if (toggle) {
+    printAt(win, 4, statusRow, 3, "%s", TOGGLE_HINT);
+    copyIntoBuf(f, toggleChoice(f, toggleBit(f)));
+  } else if (f.text) {
+    printAt(win, 4, statusRow, 3, "%s", f.text);
+  }
+
+  EditBuffer eb(f.buf, width);
+  const std::uint8_t hl = highlight(f);
+  auto show = [&]() {
+    putPadded(win, f.row, f.col, f.buf, width, hl);
+    setAttr(win, hl);
+  };
+  auto cursorShape = [&]() { setCursorShape(eb.insert ? CursorShape::Block : CursorShape::Underline); };
+  show();
+  cursorShape();
+
+  // Step 6: store, check; true when the field may be left.
+  auto finish = [&](int key, bool trim) {
+    eb.cut();
+    if (!toggle) {
+      if (trim && (f.flags & FF_TRIM)) eb.trim();
+      storeField(f.value, f.buf, f.type, width);
+    }
+    if (!f.check || f.check(win, f.value, f.buf, key, index)) return true;
+    // refused: the text stays, the cursor goes back to the start
+    show();
+    eb.len = static_cast<int>(std::strlen(f.buf));
+    eb.pos = 0;
+    return false;
+  };
+
+  int result = 0;
+  for (;;) {
+    wmove(win, f.row, std::min(f.col + eb.pos, getmaxx(win) - 1));
+    refreshWindow(win);
+    int key = filterKey(&f);
+    if (key >= 32 && key <= 126 && isEditable(f)) {
+      if (eb.type(static_cast<char>(key))) show();
+      continue;
+    }
+    if (isEndingKey(key)) {
+      if (eb.pos < f.min_pos) continue;
+      if (finish(key, true)) {
+        result = key;
+        break;
+      }
+      continue;
+    }
+    const int fkey = functionKeyNumber(key);
+    switch (key) {
+      case KC_LEFT:
+        if (!isEditable(f) || eb.pos == 0) {
+          if (finish(key, true)) result = key;
+        } else {
+          --eb.pos;
+        }
+        break;
+      case KC_RIGHT:
+        if (!isEditable(f) || eb.pos >= eb.len) {
+          if (finish(key, true)) result = key;
+        } else {
+          ++eb.pos;
+        }
+        break;
+      case KC_HOME_OF_FIELD:
+        if (isEditable(f)) eb.pos = 0;
+        break;
+      case KC_END_OF_FIELD:
+        if (isEditable(f)) eb.pos = eb.len;
+        break;
+      case KC_INS:
+        if (isEditable(f)) {
+          eb.insert = !eb.insert;
+          cursorShape();
+        }
+        break;
+      case KC_BS:
+        if (isEditable(f) && eb.backspace()) show();
+        break;
+      case KC_DEL:
+        if (isEditable(f) && eb.deleteChar()) show();
+        break;
+      case KC_CLEAR:
+        if (isEditable(f)) {
+          eb.clear();
+          show();
+        }
+        break;
+      case KC_TAB:
+      case KC_BACKTAB:
+        if (toggle && f.value) {
+          *static_cast<std::uint8_t*>(f.value) ^= static_cast<std::uint8_t>(1u << (f.bit & 7));
+          copyIntoBuf(f, toggleChoice(f, toggleBit(f)));
+          eb.len = static_cast<int>(std::strlen(f.buf));
+          show();
+        } else if (eb.pos >= f.min_pos) {
+          if (finish(key, false)) result = key;
+        }
+        break;
+      case KC_PGUP:
+      case KC_PGDN: {
+        if (!form->page_fn) break;
+        eb.cut();
+        if (!toggle) {
+          if (f.flags & FF_TRIM) eb.trim();
+          storeField(f.value, f.buf, f.type, width);
+        }
+        bool done = (!f.check || f.check(win, f.value, f.buf, key, index)) &&
+                    form->page_fn(f.buf, key, form, index) != 0;
+        show();
+        eb.len = static_cast<int>(strnlen(f.buf, static_cast<std::size_t>(width)));
+        eb.pos = 0;
+        if (done) {
+          activateForm(form);
+          result = KC_HOME;
+        }
+        break;
+      }
+      case KC_FIELD_HELP:
+      case KC_WINDOW_HELP: {
+        int oldF10 = bindKey(PK_F10, KC_BACK);
+        deactivateForm(form);
+        const char* name = key == KC_FIELD_HELP && f.help && *f.help ? f.help : form->window_help;
+        showHelp(name ? name : "", key);
+        activateForm(form);
+        setAttr(win, hl);
+        bindKey(PK_F10, oldF10);
+        cursorShape();
+        break;
+      }
+      default:
+        if (fkey) {
+          KeyHandler handler = form->key_handlers ? form->key_handlers[fkey - 1] : nullptr;
+          if (!handler) break;
+          eb.cut();
+          if (f.flags & FF_TRIM) eb.trim();
+          if (f.flags & FF_CHECK_FKEY) {
+            storeField(f.value, f.buf, f.type, width);
+            if (f.check && !f.check(win, f.value, f.buf, key, index)) {
+              show();
+              eb.len = static_cast<int>(std::strlen(f.buf));
+              eb.pos = eb.len;
+              break;
+            }
+          }
+          int saved = s.currentField;
+          deactivateForm(form);
+          int r = handler(f.buf, key, form, index);
+          activateForm(form);
+          f.buf[width] = '\0';
+          eb.len = static_cast<int>(std::strlen(f.buf));
+          eb.pos = 0;
+          show();
+          s.currentField = saved;
+          if (r == KC_BACK && finish(KC_BACK, true)) result = KC_BACK;
+        }
+        break;
+    }
+    if (result != 0) break;
+  }
+
+  // Step 7: the field back in its normal colour, the status line cleared.
+  setAttr(win, 0);
+  if (toggle) putBlanks(win, statusRow, 3, 32, 0);
+  else if (f.text) putBlanks(win, statusRow, 3, static_cast<int>(std::strlen(f.text)), 0);
+  putPadded(win, f.row, f.col, f.buf, width, normal(f));
+  setCursorShape(CursorShape::Underline);
+  return result;
+}
+
+int runForm(Form* form, int first) {
+  if (!form) return messageBox(14, "Get: NULL Pointer ERROR", MB_WAIT);
+  FormsState& s = engine();
+  const int n = form->field_count;
+  if (first < 0 || first >= n) first = 0;
+  s.lastKey = KC_RIGHT;
+  activateForm(form);
+  int key = KC_BACK;
+  int i = first;
+  int goal = 0;
+  int skipped = 0;
+  while (n > 0 && form->fields) {
+    FormField& f = form->fields[i];
+    if (!isVisitable(f)) {
+      if (++skipped > n) break;  // nothing the cursor can take: the form ends
+      i = skipField(*form, i, s.lastKey);
+      continue;
+    }
+    skipped = 0;
+    if (s.lastKey != KC_UP && s.lastKey != KC_DOWN) goal = f.col;
+    key = editField(form, &f, i);
+    s.lastKey = key;
+    if (key == KC_BACK || key == KC_CANCEL || key == KC_YES || key == KC_NO) break;
+    int next = moveField(*form, i, key, goal);
+    if (key != KC_LEFT && key != KC_UP && key != KC_DOWN) s.lastKey = KC_RIGHT;
+    i = next;
+  }
+  deactivateForm(form);
+  return key;
+}
+
+}  // namespace mrqp
