@@ -63,6 +63,20 @@ std::string sentText(const SimRadio& sim) {
   return out;
 }
 
+bool progressPartWay(const Screen& s, const std::string& box_text) {
+  if (!s.contains(box_text)) return false;
+  for (int r = 0; r < s.rows(); ++r) {
+    std::string row = s.row(r);
+    std::size_t at = row.find(" of 512");
+    if (at == std::string::npos || at == 0) continue;
+    std::size_t start = row.rfind(' ', at - 1);
+    if (start == std::string::npos) continue;
+    int done = std::atoi(row.substr(start + 1, at - start - 1).c_str());
+    if (done > 0 && done < 512) return true;
+  }
+  return false;
+}
+
 std::string todayMmDdYy() {
   std::time_t now = std::time(nullptr);
   std::tm t{};

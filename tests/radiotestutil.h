@@ -35,6 +35,9 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& m, std::size_t 
 // lone closing "G9" that the radio ignores outside a link).
 std::string sentText(const SimRadio& sim);
 
+// True when the stand-by box with the text shows a count "N of 512" part of the way.
+bool progressPartWay(const Screen& s, const std::string& box_text);
+
 // Today's MM/DD/YY as the writer stamps it.
 std::string todayMmDdYy();
 

@@ -221,11 +221,7 @@ TEST_F(ReaderTest, ProgressWhileReading) {
   startRadioWith(fullMemory(), {"--model", "Scan16", "--pace"});
   auto t = read();
   EXPECT_TRUE(t->waitUntil(
-      [](const Screen& s) {
-        return s.contains("Reading radio personality.") && s.contains(" of 512") &&
-               !s.contains(" 0 of 512");
-      },
-      60000))
+      [](const Screen& s) { return progressPartWay(s, "Reading radio personality."); }, 60000))
       << t->last().dump();
   EXPECT_EQ(exitStatus(*t, 120000), 1);
 }

@@ -368,25 +368,15 @@ TEST_F(WriterTest, CablePulledDuringTheWrite) {
   }
 }
 
-TEST_F(WriterTest, ProgressInTheStandByBoxes) {
+// The radio paces its replies at 1200 baud, so the read-back takes about nine seconds and
+// its box counts the bytes as they come. (A pseudo-terminal takes the host's own characters
+// at once, so the write itself is over too soon to watch.)
+TEST_F(WriterTest, ProgressInTheVerificationBox) {
   startRadio({"--model", "Plus2", "--pace"});
   saveRecord(recordWithOneChannel(0, 1));
   auto t = program();
-  expectScreen(*t, "Writing radio personality.", 60000);
   EXPECT_TRUE(t->waitUntil(
-      [](const Screen& s) {
-        return s.contains("Writing radio personality.") && s.contains(" of 512") &&
-               !s.contains(" 0 of 512");
-      },
-      60000))
-      << t->last().dump();
-  expectScreen(*t, "verifying the write.", 60000);
-  EXPECT_TRUE(t->waitUntil(
-      [](const Screen& s) {
-        return s.contains("verifying the write.") && s.contains(" of 512") &&
-               !s.contains(" 0 of 512");
-      },
-      60000))
+      [](const Screen& s) { return progressPartWay(s, "verifying the write."); }, 60000))
       << t->last().dump();
   EXPECT_EQ(exitStatus(*t, 120000), 1);
 }
