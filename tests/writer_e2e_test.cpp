@@ -312,6 +312,32 @@ TEST_F(WriterTest, VerificationFailureOnScanRadioWithItsOwnBytes) {
   EXPECT_EQ(std::string(fieldText(saved().last_programmed)), todayMmDdYy());
 }
 
+// A radio that gives its version but a wrong model code is identified on variant 6 (which
+// looks only at the version byte) and then refused when the write opens the link. The
+// full-layout sequence saves the record all the same; the Standard one does not.
+TEST_F(WriterTest, TransferRefusedSaveOrderOfBothLayouts) {
+  struct {
+    const char* model;
+    bool saved;
+  } cases[] = {{"Plus8", true}, {"Standard8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    freshFolder();
+    startRadio({"--model", c.model, "--model-code", "2D"});
+    std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(1, 0));
+    auto t = program();
+    respond(*t, "Incorrect radio type.");
+    EXPECT_EQ(exitStatus(*t), 3);
+    sim->finish();
+    EXPECT_FALSE(sentAny(*sim, "G1"));
+    if (c.saved) {
+      EXPECT_EQ(std::string(fieldText(saved().last_programmed)), todayMmDdYy());
+    } else {
+      EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
+    }
+  }
+}
+
 TEST_F(WriterTest, ConsolidatedRadioKeepsItsOwnBytesAndVerifies) {
   startRadio({"--model", "Consolidated", "--own-bytes", "A1A2A3A4A5A6A7A8A9AAABACADAEAFB0"});
   saveRecord(recordWithOneChannel(2, 1));
