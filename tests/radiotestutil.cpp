@@ -93,7 +93,8 @@ void RadioProgramTest::startRadio(const std::vector<std::string>& options) {
 }
 
 std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& program,
-                                                       const std::vector<std::string>& args) {
+                                                       const std::vector<std::string>& args,
+                                                       int com_port) {
   TerminalOptions o;
   // The program's exit status goes to a file as well: tmux may report a pane as dead
   // before it knows the status.
@@ -102,7 +103,9 @@ std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& progra
   o.argv = {"/bin/sh", "-c", "\"$0\" \"$@\"; rc=$?; echo $rc > " + status_file_ + "; exit $rc",
             std::string(MRQP_BIN_DIR) + "/" + program};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
-  o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")}};
+  const std::string radio = sim ? sim->device() : dir->file("no-such-device");
+  const std::string none = dir->file("no-such-device");
+  o.env = {{"MRQP_COM1", com_port == 2 ? none : radio}, {"MRQP_COM2", com_port == 2 ? radio : none}};
   o.cwd = dir->path();
   auto t = std::make_unique<Terminal>(o);
   EXPECT_TRUE(t->started());

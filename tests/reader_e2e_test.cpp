@@ -147,6 +147,22 @@ TEST_F(ReaderTest, ExistingFileFoundWithoutCase) {
   EXPECT_NE(readBytes(path("truck.mqp")), old);
 }
 
+// mrqp.ovr's port word: 1 is COM1, any other value COM2.
+TEST_F(ReaderTest, SettingsFileChoosesThePort) {
+  for (int word : {0, 2, 3}) {
+    SCOPED_TRACE(word);
+    freshFolder();
+    Settings settings;
+    settings.com_port = static_cast<std::int16_t>(word);
+    std::array<std::uint8_t, SETTINGS_SIZE> bytes = encodeSettings(settings);
+    bytes[8] = static_cast<std::uint8_t>(word);  // 0 stays 0 here
+    writeBytes(path("mrqp.ovr"), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    startRadioWith(fullMemory(), {"--model", "Scan16"});
+    auto t = runProgram("mrqprd", {"TRUCK.MQP"}, 2);
+    EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
+  }
+}
+
 TEST_F(ReaderTest, NoRadioWritesNothing) {
   auto t = read();
   respond(*t, "Failed to initialize Comm Port.");
