@@ -256,10 +256,18 @@ Screen parseCapture(std::string_view text, int rows, int cols) {
 }
 
 Terminal::Terminal(const TerminalOptions& options) {
-  static std::atomic<int> counter{0};
-  socket_ = "mrqp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
   dir_ = tmp_.path();
+  // The server's socket lives in the test's own folder, so it goes with it; a folder whose path
+  // is too long for a socket name falls back to a unique name in tmux's own folder.
+  if (dir_.size() + 5 < 100) {
+    socketFlag_ = "-S";
+    socket_ = dir_ + "/sock";
+  } else {
+    static std::atomic<int> counter{0};
+    socketFlag_ = "-L";
+    socket_ = "mrqp-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
+  }
   std::ofstream conf(dir_ + "/tmux.conf");
   conf << "set -g status off\n"
           "set -g remain-on-exit on\n"
@@ -303,7 +311,7 @@ Terminal::~Terminal() {
 }
 
 int Terminal::tmux(const std::vector<std::string>& args, std::string* out) {
-  std::vector<std::string> full = {"tmux", "-L", socket_};
+  std::vector<std::string> full = {"tmux", socketFlag_, socket_};
   full.insert(full.end(), args.begin(), args.end());
   Spawned r = spawnAndWait(full);
   if (out) *out = r.out;

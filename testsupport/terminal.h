@@ -105,6 +105,7 @@ class Terminal {
   std::string display(const std::string& format);
 
   TempDir tmp_;  // configuration, output log and exit status
+  std::string socketFlag_;
   std::string socket_;
   std::string dir_;
   std::string target_;
