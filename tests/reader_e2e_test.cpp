@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,32 @@ TEST_F(ReaderTest, BrokenReadLeavesTheOldFile) {
     for (const auto& e : std::filesystem::directory_iterator(dir->path())) {
       EXPECT_NE(e.path().filename().string().rfind(".TRUCK.MQP", 0), 0u) << e.path();
     }
+  }
+}
+
+// A radio that answers with noise or floods the line: the reader ends after its notices
+// (each answered with Enter), and whatever it saved is a whole personality.
+TEST_F(ReaderTest, NoisyRadioEndsCleanly) {
+  const std::vector<std::string> faults[] = {{"--garbage"}, {"--flood", "20000"}};
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault[0]);
+    freshFolder();
+    std::vector<std::string> options = {"--model", "Plus8"};
+    options.insert(options.end(), fault.begin(), fault.end());
+    startRadioWith(fullMemory(), options);
+    auto t = read();
+    int answered = 0;
+    for (int i = 0; i < 600 && t->running(); ++i) {
+      if (t->bells() > answered) {
+        ++answered;
+        t->key("Enter");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int status = exitStatus(*t);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    std::vector<std::uint8_t> out = readBytes(path("TRUCK.MQP"));
+    EXPECT_TRUE(status == 1 ? out.size() == PERSONALITY_SIZE : out.empty());
   }
 }
 
