@@ -122,8 +122,8 @@ int RadioLink::writeBlocks(std::span<const std::uint8_t, RADIO_MEMORY_SIZE> imag
     // The radio keeps its own bytes at 0x120-0x12F on variant 15: block 9 goes as its
     // second half alone.
     if (variant == LINK_VARIANT_15 && address == RADIO_KEPT_ADDRESS) {
-      address += RADIO_KEPT_SIZE;
-      count -= RADIO_KEPT_SIZE;
+      address += LINK_KEPT_SIZE;
+      count -= LINK_KEPT_SIZE;
     }
     char head[16];
     std::snprintf(head, sizeof head, "G1%.2X%.4X", static_cast<unsigned>(count),
@@ -164,7 +164,7 @@ int RadioLink::prepareRadio(std::span<std::uint8_t, RADIO_MEMORY_SIZE> image, in
   const int opened = openLink(variant, MSG_PREPARING);
   if (opened <= 0) return opened;
   if (variant != LINK_VARIANT_15) return LINK_NO_ANSWER;  // nothing kept on variant 6
-  return readBlock(RADIO_KEPT_ADDRESS, image, RADIO_KEPT_SIZE, LINK_CHAR_TIMEOUT);
+  return readBlock(RADIO_KEPT_ADDRESS, image, LINK_KEPT_SIZE, LINK_CHAR_TIMEOUT);
 }
 
 int RadioLink::writeRadio(std::span<const std::uint8_t, RADIO_MEMORY_SIZE> image, int variant) {

@@ -42,7 +42,7 @@ inline constexpr int LINK_ATTENTION_TRIES = 3;
 
 // The radio's own bytes, never written over variant 15.
 inline constexpr int RADIO_KEPT_ADDRESS = 0x120;
-inline constexpr int RADIO_KEPT_SIZE = 16;
+inline constexpr int LINK_KEPT_SIZE = 16;
 
 // The link's notices.
 inline constexpr const char* MSG_HANDSHAKE = "Beginning radio handshake sequence.";

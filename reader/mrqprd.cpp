@@ -1,0 +1,64 @@
+// mrqprd: reads the radio on the programming cable into a personality file.
+//   mrqprd FILE [/H]
+
+#include <cstdio>
+#include <cstring>
+
+#include "personality.h"
+#include "messagebox.h"
+#include "radioui.h"
+#include "reader.h"
+#include "screen.h"
+#include "serialport.h"
+
+namespace {
+
+class ScreenReaderUi final : public mrqp::ReaderUi {
+ public:
+  void standby(std::string_view text) override { ui_.standby(text); }
+  void failure(std::string_view text) override { ui_.failure(text); }
+  void progress(int done, int total) override { ui_.progress(done, total); }
+  bool askOverwrite(std::string_view text) override {
+    return ui_.askYesNo(mrqp::MB_STANDBY, text);
+  }
+  void waitNotice(std::string_view text, std::string_view second_text) override {
+    ui_.waitNotice(text, second_text);
+  }
+  mrqp::ScreenRadioUi& screen() { return ui_; }
+
+ private:
+  mrqp::ScreenRadioUi ui_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--help") == 0)) {
+    std::fprintf(stderr,
+                 "usage: mrqprd FILE [/H]\n"
+                 "Reads the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
+                 "into the personality FILE; with /H saves the 512 bytes as received.\n");
+    return 0;
+  }
+  mrqp::ReaderState state;
+  state.args = mrqp::parseReaderArgs(argc, argv);
+  const int stored_port = mrqp::radioProgramComPort();
+
+  mrqp::SerialPort port;
+  const bool opened = port.openPort(stored_port) != 0;
+  if (!mrqp::startScreen()) {
+    std::fprintf(stderr, "mrqprd: this program needs a terminal of at least 80 x 25\n");
+    return mrqp::RD_NOTHING_WRITTEN;
+  }
+  ScreenReaderUi ui;
+  // The port is opened before the screen exists; its failure is shown once it does, and
+  // why it failed (busy, no permission, no such device) is told on the terminal at the end.
+  if (!opened) ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, {});
+
+  mrqp::RadioLink link(port, ui);
+  const int status = mrqp::runReader(state, link, port, ui);
+  port.closePort();
+  mrqp::endScreen();
+  if (!opened) std::fprintf(stderr, "mrqprd: %s\n", port.errorText().c_str());
+  return status;
+}

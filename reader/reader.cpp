@@ -1,0 +1,110 @@
+#include "reader.h"
+
+#include <optional>
+
+#include "atomicfile.h"
+#include "decoder.h"
+#include "files.h"
+
+namespace mrqp {
+
+namespace {
+
+// An existing file whose name matches without regard to case is the one the user means.
+std::string resolveOutputPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;
+  std::optional<std::string> found = findNameNoCase(dir, name);
+  if (!found) return path;
+  return slash == std::string::npos ? *found : joinPath(dir, *found);
+}
+
+bool saveRaw(ReaderState& s, const RadioImage& image) {
+  // A dump that cannot be saved is passed over without a message.
+  s.file_written = saveFileAtomic(s.output_path, image.data(), image.size());
+  return s.file_written;
+}
+
+// Decoding and saving; as_read is the memory as received (Standard layout for a Standard
+// radio).
+void convertAndSave(ReaderState& s, const RadioImage& as_read, bool variant15, ReaderUi& ui) {
+  ui.standby(MSG_CONVERTING);
+  DecodeReport report =
+      personalityFromRead(as_read, s.identity[0], s.identity[1], variant15, s.record);
+  if (report.tx_tonegate_warning) ui.waitNotice(TX_TG_WARNING_1, TX_TG_WARNING_2);
+  cleanTxTonesAtSaving(s.record);
+  s.file_written = savePersonality(s.output_path, s.record);
+  if (!s.file_written) ui.waitNotice(MSG_COULD_NOT_SAVE, {});
+}
+
+void readVariant15(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+  s.record.radio_type = RT_SCAN;
+  link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  s.consolidated = s.identity[0] == MODEL_CODE_CONSOLIDATED;
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  if (link.readRadio(s.full, LINK_VARIANT_15) <= 0) return;
+  if (s.args.raw_dump) {
+    saveRaw(s, s.full);
+    return;
+  }
+  convertAndSave(s, s.full, true, ui);
+}
+
+void readVariant6(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+  s.record.radio_type = RT_TWO_CHANNEL;
+  link.setVariantLine(LINK_VARIANT_6);
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  if (!link.handshake(LINK_VARIANT_6)) {
+    ui.failure(MSG_CHECK_CONNECTIONS);
+    return;
+  }
+  link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  const bool plus = s.identity[1] >= 0x20;
+  RadioImage& image = plus ? s.full : s.standard;
+  if (link.readRadio(image, LINK_VARIANT_6) <= 0) return;
+  if (s.args.raw_dump) {
+    saveRaw(s, image);
+    return;
+  }
+  s.plus_read = plus;
+  convertAndSave(s, image, false, ui);
+}
+
+}  // namespace
+
+int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+  s.consolidated = false;
+  s.full.fill(0);
+  s.standard.fill(0);
+  s.record = Personality{};
+  s.file_written = false;
+  s.output_path = resolveOutputPath(s.args.output_name);
+
+  bool go = true;
+  if (!s.output_path.empty() && fileExists(s.output_path)) go = ui.askOverwrite(MSG_FILE_EXISTS);
+  if (go && s.output_path.empty()) {
+    // Nothing to write to: the save would fail after the whole read.
+    ui.waitNotice(MSG_COULD_NOT_SAVE, {});
+    go = false;
+  }
+  if (go) {
+    link.setVariantLine(LINK_VARIANT_15);
+    ui.standby(MSG_HANDSHAKE);
+    if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
+      readVariant15(s, link, port, ui);
+    } else {
+      readVariant6(s, link, port, ui);
+    }
+  }
+  port.waitHundredths(50);
+  link.closeLink();
+  return s.file_written ? RD_FILE_WRITTEN : RD_NOTHING_WRITTEN;
+}
+
+}  // namespace mrqp

@@ -1,0 +1,51 @@
+#pragma once
+// The reader's run: the overwrite question, the variant-15 then variant-6 attempts, the
+// memory read, and either the raw dump or the decoded personality saved.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "personality.h"
+#include "radioimage.h"
+#include "radiolink.h"
+#include "readerargs.h"
+
+namespace mrqp {
+
+inline constexpr const char* MSG_FILE_EXISTS =
+    "File exists. Press 'Y' to overwrite, 'N' to quit. ";
+inline constexpr const char* MSG_CONVERTING = "Converting Channel Data";
+inline constexpr const char* MSG_COULD_NOT_SAVE = "Could not save record. ";
+inline constexpr const char* MSG_READER_COMM_INIT_FAILED = "Failed to initialize Comm Port.";
+
+// Exit statuses.
+inline constexpr int RD_NOTHING_WRITTEN = 0;
+inline constexpr int RD_FILE_WRITTEN = 1;
+
+// What the reader shows and asks besides the link's notices.
+class ReaderUi : public LinkUi {
+ public:
+  // The overwrite question (a MB_STANDBY box); true for Y/y, false for N/n.
+  virtual bool askOverwrite(std::string_view text) = 0;
+  // A MB_WAIT box with one or two lines.
+  virtual void waitNotice(std::string_view text, std::string_view second_text) = 0;
+};
+
+struct ReaderState {
+  ReaderArgs args;
+  std::string output_path;  // the file as found on disk (names match without case)
+  RadioImage full{};
+  RadioImage standard{};
+  std::array<std::uint8_t, 2> identity{};
+  bool consolidated = false;
+  bool plus_read = false;
+  Personality record;
+  bool file_written = false;
+};
+
+// The run from the overwrite question to the closing "G9"; returns the exit status.
+int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui);
+
+}  // namespace mrqp

@@ -1,0 +1,189 @@
+#include "writer.h"
+
+#include <cerrno>
+#include <ctime>
+
+#include "atomicfile.h"
+#include "encoder.h"
+#include "files.h"
+#include "handlers.h"
+
+namespace mrqp {
+
+namespace {
+
+// The path to use for a personality path: the existing file whose name matches without
+// regard to case, or the path as given.
+std::string resolvePersonalityPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    std::optional<std::string> n = findNameNoCase(".", path);
+    return n ? *n : path;
+  }
+  std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = path.substr(slash + 1);
+  if (name.empty()) return path;
+  std::optional<std::string> n = findNameNoCase(dir, name);
+  return n ? joinPath(dir, *n) : path;
+}
+
+std::string todayText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return programmingDate(local);
+}
+
+void ensurePortOpen(WriterState& s, SerialPort& port, WriterUi& ui) {
+  if (port.isOpen()) return;
+  if (!port.openPort(s.stored_port)) ui.failure(MSG_COMM_INIT_FAILED);
+}
+
+}  // namespace
+
+RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
+  ensurePortOpen(s, port, ui);
+  link.setVariantLine(LINK_VARIANT_15);
+  if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
+    link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+    return modelFromVariant15(s.identity[0]);
+  }
+  link.setVariantLine(LINK_VARIANT_6);
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  if (!link.handshake(LINK_VARIANT_6)) {
+    ui.failure(MSG_CHECK_CONNECTIONS);
+    return RadioModel::NoRadio;
+  }
+  link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  RadioModel model = modelFromVariant6(s.identity[1]);
+  if (model == RadioModel::NoRadio) ui.failure(MSG_RADIO_ID_ERROR);
+  return model;
+}
+
+void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
+  ui.standby(MSG_READING_ID);
+  RadioModel model = identifyRadioModel(s, link, port, ui);
+  if (model == RadioModel::NoRadio) return;
+  ui.failure(versionText(model, s.identity[1]));
+}
+
+int loadWriterPersonality(WriterState& s, WriterUi& ui) {
+  s.run = HandlerRun{};
+  s.personality = Personality{};
+  s.personality_path = resolvePersonalityPath(s.args.personality_path);
+  if (s.args.personality_path.empty() || !fileExists(s.personality_path)) return WT_FILE_MISSING;
+  // A file that cannot be read, or is not 1278 bytes long, is not programmed: a zero or
+  // partial record would go into the radio and then be saved over the file.
+  if (loadPersonality(s.personality_path, s.personality) != LoadResult::LOADED) {
+    s.personality = Personality{};
+    ui.failure(MSG_NOT_PERSONALITY);
+    return WT_NOT_ATTEMPTED;
+  }
+  return WT_PROGRAMMED;
+}
+
+void saveWriterPersonality(WriterState& s) {
+  prepareRecordForSave(s.personality, s.run);
+  // A file that cannot be written is left as it was; nothing is reported.
+  (void)savePersonality(s.personality_path, s.personality);
+}
+
+void dumpImage(const WriterState& s, WriterUi& ui) {
+  const RadioImage& full = s.run.images.full;
+  if (saveFileAtomic(DEBUG_IMAGE_FILE, full.data(), full.size())) return;
+  // A file that cannot be created is passed over; a write that runs out of room is told.
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) {
+    ui.consoleWait(MSG_DEBUG_WRITE_FAILURE);
+  }
+}
+
+int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant) {
+  RadioImage& full = s.run.images.full;
+  bool sent = false;
+  if (s.consolidated) {
+    // The radio's own bytes at 0x120-0x12F go into the image first, so that the read-back
+    // of all 512 bytes compares equal.
+    sent = link.prepareRadio(full, variant) > 0 && link.writeBlocks(full, variant) > 0;
+  } else {
+    sent = link.writeRadio(full, variant) > 0;
+  }
+  // The record is saved whether or not the transfer went through (restore flag to 0).
+  saveWriterPersonality(s);
+  if (!sent) return 0;
+  ui.standby(MSG_VERIFYING);
+  if (link.verifyRadio(full, s.readback_full, variant) <= 0) {
+    ui.failure(MSG_VERIFY_ERROR);
+    return 0;
+  }
+  return 1;
+}
+
+int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui) {
+  const RadioImage& standard = s.run.images.standard;
+  // A Standard radio that was not written leaves the record unsaved.
+  if (link.writeRadio(standard, LINK_VARIANT_6) <= 0) return 0;
+  saveWriterPersonality(s);  // restore flag to 1
+  ui.standby(MSG_VERIFYING);
+  if (link.verifyRadio(standard, s.readback_standard, LINK_VARIANT_6) <= 0) {
+    ui.failure(MSG_VERIFY_ERROR);
+    return 0;
+  }
+  return 1;
+}
+
+int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioLink& link,
+                 WriterUi& ui) {
+  RadioTarget target;
+  target.model = model;
+  target.capacity = s.consolidated_capacity;
+  target.tx_fix_mask = s.args.tx_fix_mask;
+  s.run = runHandler(s.personality, c, target);
+  dumpImage(s, ui);
+  switch (s.run.handler->write) {
+    case WriteSequence::FULL_15: return writeFullImage(s, link, ui, LINK_VARIANT_15);
+    case WriteSequence::FULL_6: return writeFullImage(s, link, ui, LINK_VARIANT_6);
+    case WriteSequence::STANDARD: return writeStandardImage(s, link, ui);
+  }
+  return 0;
+}
+
+int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
+  s.run = HandlerRun{};
+  int status = WT_NOT_ATTEMPTED;
+  if (s.args.id_query) {
+    queryRadioVersion(s, link, port, ui);
+  } else {
+    s.consolidated_capacity = 0;
+    int loaded = loadWriterPersonality(s, ui);
+    if (loaded == WT_FILE_MISSING) return WT_FILE_MISSING;
+    if (loaded == WT_PROGRAMMED) {
+      s.today = todayText();
+      setLastProgrammed(s.personality, s.today);
+      bool go = s.personality.alt_ref_osc == 0 || ui.askStandbyYesNo(MSG_ALT_REF_QUESTION);
+      if (go) {
+        s.consolidated = false;
+        RadioModel model = identifyRadioModel(s, link, port, ui);
+        if (model != RadioModel::NoRadio) {
+          if (model == RadioModel::Consolidated) {
+            s.consolidated = true;
+            s.consolidated_capacity = consolidatedCapacity(s.identity[1]);
+          }
+          link.closeLink();
+          port.waitHundredths(LINK_CLOSE_PAUSE);
+          DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, ui);
+          // A record whose radio type fits no handler is not programmed at all.
+          if (d.status > 0 && d.handler() != 0) {
+            status = programRadio(s, model, *d.dispatch_case, link, ui) > 0 ? WT_PROGRAMMED
+                                                                            : WT_TRANSFER_FAILED;
+          }
+        }
+      }
+    }
+  }
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  return status;
+}
+
+}  // namespace mrqp

@@ -1,0 +1,96 @@
+#pragma once
+// The writer's run: load the personality, stamp the date, identify the radio, match it
+// (dispatch), build the image, write and verify it, save the personality back.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dispatch.h"
+#include "handlers.h"
+#include "personality.h"
+#include "radiolink.h"
+#include "writerargs.h"
+#include "writerids.h"
+
+namespace mrqp {
+
+// Exit statuses.
+inline constexpr int WT_NOT_ATTEMPTED = 0;
+inline constexpr int WT_PROGRAMMED = 1;
+inline constexpr int WT_FILE_MISSING = 2;
+inline constexpr int WT_TRANSFER_FAILED = 3;
+
+inline constexpr const char* MSG_COMM_INIT_FAILED = "Failed to initialize Comm Port.";
+inline constexpr const char* MSG_COMM_RESTORE_FAILED = "Failed to Restore initialized Comm Port.";
+inline constexpr const char* MSG_COMM_RESTORE_SECOND = "   ERROR:  Interrupts still active     ";
+inline constexpr const char* MSG_FILE_MISSING = "\n File does not exist - Cannot Continue.";
+inline constexpr const char* MSG_NOT_PERSONALITY = "File is not a Personality - Cannot Continue.";
+inline constexpr const char* MSG_ALT_REF_QUESTION =
+    "Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort";
+inline constexpr const char* MSG_RADIO_ID_ERROR =
+    "Radio ID Error - Check Connections. Recycle power on radio.";
+inline constexpr const char* MSG_READING_ID = "Reading radio ID and Version";
+inline constexpr const char* MSG_VERIFYING = "verifying the write.";
+inline constexpr const char* MSG_VERIFY_ERROR = "Error in verify.";
+inline constexpr const char* MSG_DEBUG_WRITE_FAILURE = "debug file mrqpper.dat write failure";
+inline constexpr const char* DEBUG_IMAGE_FILE = "mrqpper.dat";
+
+// Everything the writer shows: the link's notices and progress, the questions and notices of
+// the dispatch, and the writer's own boxes.
+class WriterUi : public LinkUi, public WriterPrompts {
+ public:
+  // A stand-by box (MB_STANDBY) with the text, then Y/y (true) or N/n (false).
+  virtual bool askStandbyYesNo(std::string_view text) = 0;
+  // A line on standard output outside the screen, then one character from the keyboard.
+  virtual void consoleWait(std::string_view text) = 0;
+};
+
+// The writer's state for its one run.
+struct WriterState {
+  WriterArgs args;
+  std::string personality_path;  // the file as found on disk (names match without case)
+  Personality personality;
+  // The handler's result: restore flags and the full and Standard images.
+  HandlerRun run;
+  RadioImage readback_full{};
+  RadioImage readback_standard{};
+  std::array<std::uint8_t, 2> identity{};
+  bool consolidated = false;
+  int consolidated_capacity = 0;
+  std::string today;  // MM/DD/YY
+  int stored_port = 1;  // the settings file's COM port: 2 = COM2, else COM1
+};
+
+// Identification: variant 15 (scan and Consolidated radios), then variant 6.
+RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
+
+// The ID query mode.
+void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
+
+// Loads the record; WT_FILE_MISSING when there is no such file, WT_NOT_ATTEMPTED (after a
+// notice) when it is not a personality, WT_PROGRAMMED when loaded.
+int loadWriterPersonality(WriterState& s, WriterUi& ui);
+
+// The handler's restore flag and cleanTxMarkers, then the record saved over the
+// personality file (atomically).
+void saveWriterPersonality(WriterState& s);
+
+// The full-layout image into mrqpper.dat.
+void dumpImage(const WriterState& s, WriterUi& ui);
+
+// The two write sequences; 1 when written and verified.
+int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant);
+int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui);
+
+// Runs the handler of the dispatch case: PLUS changes, encoding, dump, write and verify.
+// 1 when the radio was programmed and verified.
+int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioLink& link,
+                 WriterUi& ui);
+
+// The whole programming run after the port and the screen are set up; returns the exit
+// status. Sends the closing "G9" and waits after it, except for a missing file.
+int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
+
+}  // namespace mrqp
