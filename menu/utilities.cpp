@@ -1,44 +1,18 @@
 #include "utilities.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 
 #include "files.h"
+#include "serialport.h"
 
 namespace mrqp {
 
-std::string portDevicePath(int port) {
-  const char* var = nullptr;
-  const char* fallback = nullptr;
-  if (port == 1) {
-    var = "MRQP_COM1";
-    fallback = "/dev/ttyS0";
-  } else if (port == 2) {
-    var = "MRQP_COM2";
-    fallback = "/dev/ttyS1";
-  } else {
-    return {};
-  }
-  const char* v = std::getenv(var);
-  return v && *v ? std::string(v) : std::string(fallback);
-}
-
-bool portDeviceIsTerminal(const std::string& path) {
-  if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool tty = ::isatty(fd) == 1;
-  ::close(fd);
-  return tty;
-}
-
 bool portDigitPresent(char digit) {
   if (digit != '1' && digit != '2') return false;
-  return portDeviceIsTerminal(portDevicePath(digit - '0'));
+  return portPresent(digit - '0');
 }
 
 void makeDirectories(const std::string& path) {

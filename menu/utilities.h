@@ -10,14 +10,8 @@
 
 namespace mrqp {
 
-// The device of COM port 1 or 2: $MRQP_COM1 / $MRQP_COM2, else /dev/ttyS0 / /dev/ttyS1.
-// Empty for any other number.
-std::string portDevicePath(int port);
-
-// A port is present when its device opens as a terminal.
-bool portDeviceIsTerminal(const std::string& path);
-
-// The COM port digit typed in the port dialog ('1' or '2'), when its device is there.
+// The COM port digit typed in the port dialog ('1' or '2'), when its device is there (the
+// serial layer's portPresent).
 bool portDigitPresent(char digit);
 
 // Creates the folder and every missing folder above it. Failures of single steps are ignored;

@@ -38,18 +38,7 @@ class ScopedEnv {
   bool had_ = false;
 };
 
-TEST(PortDevice, ComesFromTheEnvironmentOrTheDefaults) {
-  {
-    ScopedEnv a("MRQP_COM1", "/dev/ttyUSB0");
-    ScopedEnv b("MRQP_COM2", "");
-    EXPECT_EQ(portDevicePath(1), "/dev/ttyUSB0");
-    EXPECT_EQ(portDevicePath(2), "/dev/ttyS1");
-  }
-  EXPECT_EQ(portDevicePath(3), "");
-  EXPECT_EQ(portDevicePath(0), "");
-}
-
-TEST(PortPresence, OnlyATerminalDeviceCounts) {
+TEST(PortPresence, OnlyADigitWhoseDeviceIsATerminalCounts) {
   int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
@@ -57,18 +46,20 @@ TEST(PortPresence, OnlyATerminalDeviceCounts) {
   std::string slave = ::ptsname(master);
   test::TempDir dir;
   writeBytes(dir.file("plain"), 3);
-
-  EXPECT_TRUE(portDeviceIsTerminal(slave));
-  EXPECT_FALSE(portDeviceIsTerminal(dir.file("plain")));
-  EXPECT_FALSE(portDeviceIsTerminal(dir.file("missing")));
-  EXPECT_FALSE(portDeviceIsTerminal(""));
   {
     ScopedEnv a("MRQP_COM1", slave);
     ScopedEnv b("MRQP_COM2", dir.file("plain"));
     EXPECT_TRUE(portDigitPresent('1'));
     EXPECT_FALSE(portDigitPresent('2'));
     EXPECT_FALSE(portDigitPresent('3'));
+    EXPECT_FALSE(portDigitPresent('0'));
     EXPECT_FALSE(portDigitPresent(' '));
+  }
+  {
+    ScopedEnv a("MRQP_COM1", dir.file("missing"));
+    ScopedEnv b("MRQP_COM2", slave);
+    EXPECT_FALSE(portDigitPresent('1'));
+    EXPECT_TRUE(portDigitPresent('2'));
   }
   ::close(master);
 }
