@@ -27,6 +27,9 @@ int progressBox(std::uint8_t attr, std::string_view text, std::string_view secon
                 int total);
 
 // The box's text and prompt positions (box columns), for the box at screen row 10, column 10.
+// The attribute of every notice and question of the suite (yellow on black).
+inline constexpr std::uint8_t MB_ATTR = 14;
+
 inline constexpr int MB_TOP = 10;
 inline constexpr int MB_LEFT = 10;
 inline constexpr int MB_WIDTH = 61;

@@ -228,15 +228,24 @@ int pcKeyFromCursesCode(wint_t code) {
   return PK_NONE;
 }
 
+constexpr int TOO_SMALL_RECHECK_MS = 250;
+
 // One key from the terminal, waiting at most timeoutMs (negative: for ever). -1 when none.
 int readRaw(int timeoutMs) {
   ScreenState& s = state();
   for (;;) {
-    wtimeout(s.input, s.tooSmall ? -1 : timeoutMs);
+    // While the terminal is too small, look at its size again every quarter second as well:
+    // a resize signal that arrives while curses is busy drawing can be missed.
+    wtimeout(s.input, s.tooSmall ? TOO_SMALL_RECHECK_MS : timeoutMs);
     wint_t ch = 0;
     int r = wget_wch(s.input, &ch);
     if (r == ERR) {
-      if (timeoutMs >= 0 && !s.tooSmall) return -1;
+      if (s.tooSmall) {
+        syncTerminalSize();
+        if (sizeFits()) handleResize();
+        continue;
+      }
+      if (timeoutMs >= 0) return -1;
       continue;  // interrupted by a signal
     }
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {

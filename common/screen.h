@@ -23,6 +23,19 @@
 
 namespace mrqp {
 
+// PC text attributes: foreground colour in the low nibble, background in the high nibble,
+// PC_BRIGHT added for the bright foreground.
+inline constexpr std::uint8_t PC_BLACK = 0;
+inline constexpr std::uint8_t PC_BLUE = 1;
+inline constexpr std::uint8_t PC_GREEN = 2;
+inline constexpr std::uint8_t PC_CYAN = 3;
+inline constexpr std::uint8_t PC_RED = 4;
+inline constexpr std::uint8_t PC_MAGENTA = 5;
+inline constexpr std::uint8_t PC_BROWN = 6;
+inline constexpr std::uint8_t PC_GREY = 7;
+inline constexpr std::uint8_t PC_BRIGHT = 8;
+inline constexpr std::uint8_t PC_YELLOW = PC_BROWN | PC_BRIGHT;
+
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
 

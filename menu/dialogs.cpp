@@ -14,20 +14,15 @@ namespace mrqp {
 
 namespace {
 
-constexpr std::uint8_t MSG_ATTR = 14;
-constexpr std::uint8_t RED = 4;
-constexpr std::uint8_t GREEN = 2;
-constexpr std::uint8_t YELLOW = 6;
-constexpr std::uint8_t BRIGHT = 8;
 
 const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nullptr,
                                        nullptr, nullptr,  nullptr, " Help ", " Back "};
 
-void notice(std::string_view text) { messageBox(MSG_ATTR, text, MB_WAIT); }
+void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
 
 // Shows a choice question and reads keys until Y/y or N/n; true for yes.
 bool askYesNo(std::string_view question) {
-  messageBox(MSG_ATTR, question, MB_CHOICE);
+  messageBox(MB_ATTR, question, MB_CHOICE);
   for (;;) {
     int k = readKey();
     if (k == 'Y' || k == 'y') return true;
@@ -41,7 +36,7 @@ void setText(FormField& f, std::string_view text) {
   std::memcpy(f.buf, text.data(), n);
 }
 
-FormField label(std::uint8_t row, std::uint8_t col, const char* text, std::uint8_t attr = GREEN) {
+FormField label(std::uint8_t row, std::uint8_t col, const char* text, std::uint8_t attr = PC_GREEN) {
   FormField f;
   f.flags = FF_LABEL;
   f.row = row;
@@ -60,8 +55,8 @@ FormField entry(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::ui
   f.width = width;
   f.bit = width;
   f.type = 'C';
-  f.attr = YELLOW;
-  f.attr_or = BRIGHT;
+  f.attr = PC_BROWN;
+  f.attr_or = PC_BRIGHT;
   f.text = prompt;
   f.help = help;
   f.check = check;
@@ -100,7 +95,7 @@ class UtilityTitle {
 // --- COM port ----------------------------------------------------------------------------
 
 FormField portFields[] = {
-    label(1, 8, "Communications Port Setup", RED),
+    label(1, 8, "Communications Port Setup", PC_RED),
     label(3, 14, "COMM Port"),
     entry(0, 3, 25, 1, "Enter the COMM Port ID", "chg_port.hlp", nullptr),
     label(5, 6, "Are you sure?  Yes - Press F1"),
@@ -134,7 +129,7 @@ int changeDirCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField dirFields[] = {
-    label(1, 12, "Change Directory", RED),
+    label(1, 12, "Change Directory", PC_RED),
     // Folder names keep the case they are typed in: Linux paths are case-sensitive.
     entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck),
     label(5, 5, "Are you sure?  Yes - Press F1"),
@@ -167,7 +162,7 @@ int deleteNameCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField deleteFields[] = {
-    label(1, 13, "Delete File", RED),
+    label(1, 13, "Delete File", PC_RED),
     label(3, 5, "Delete the file"),
     entry(FF_UPPER | FF_TRIM, 3, 23, 8, nullptr, "del_file.hlp", deleteNameCheck),
     label(5, 3, "Are you sure?   Yes - Press F1"),
@@ -196,7 +191,7 @@ int extCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField extFields[] = {
-    label(1, 12, "Change Extension", RED),
+    label(1, 12, "Change Extension", PC_RED),
     label(3, 4, "Enter file name extension -"),
     entry(FF_UPPER | FF_TRIM, 3, 34, 3, "Enter desired extension", "ext.hlp", extCheck),
     label(5, 4, "Are you sure?  Yes - Press F1"),

@@ -16,11 +16,6 @@ namespace mrqp {
 
 namespace {
 
-constexpr std::uint8_t RED = 4;
-constexpr std::uint8_t GREEN = 2;
-constexpr std::uint8_t YELLOW = 6;
-constexpr std::uint8_t BRIGHT = 8;
-constexpr std::uint8_t MSG_ATTR = 14;
 
 constexpr int CELL_COLUMNS[7] = {3, 14, 25, 36, 47, 58, 69};
 constexpr int DIR_FIELD_COUNT = DIR_LAST_CELL + 1;
@@ -68,18 +63,18 @@ FormField* makeDirectoryFields() {
   static FormField fields[DIR_FIELD_COUNT];
   FormField& heading = fields[0];
   heading.flags = FF_LABEL;
-  heading.row = 1, heading.col = 25, heading.attr = RED;
+  heading.row = 1, heading.col = 25, heading.attr = PC_RED;
   heading.text = "Current Personalities -";
 
   FormField& ext = fields[1];
   ext.flags = FF_SHOW;
   ext.row = 1, ext.col = 49, ext.width = 3, ext.bit = 3, ext.type = 'C';
-  ext.attr = YELLOW, ext.attr_or = BRIGHT, ext.value = extValue;
+  ext.attr = PC_BROWN, ext.attr_or = PC_BRIGHT, ext.value = extValue;
 
   FormField& dir = fields[2];
   dir.flags = FF_SHOW;
   dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'C';
-  dir.attr = YELLOW, dir.attr_or = BRIGHT, dir.value = dirValue;
+  dir.attr = PC_BROWN, dir.attr_or = PC_BRIGHT, dir.value = dirValue;
 
   for (int k = 0; k < DIR_PAGE_SIZE; ++k) {
     FormField& c = fields[DIR_FIRST_CELL + k];
@@ -87,13 +82,13 @@ FormField* makeDirectoryFields() {
     c.row = static_cast<std::uint8_t>(4 + k / 7);
     c.col = static_cast<std::uint8_t>(CELL_COLUMNS[k % 7]);
     c.width = DIR_NAME_WIDTH, c.bit = DIR_NAME_WIDTH, c.type = 'C';
-    c.attr = GREEN;
+    c.attr = PC_GREEN;
     c.help = "pers_dir.hlp";
   }
 
   FormField& hint = fields[DIR_LAST_CELL];
   hint.flags = FF_LABEL;
-  hint.row = 15, hint.col = 3, hint.attr = RED;
+  hint.row = 15, hint.col = 3, hint.attr = PC_RED;
   hint.text = "Use the cursor keys to select personality";
   return fields;
 }
@@ -178,11 +173,11 @@ int loadForChange(WINDOW*, void*, char* buf, int key, int) {
   if (key != KC_YES) return 1;
   LoadResult r = loadPersonalityFile(s.currentDir, buf, s.currentExt, s.personality);
   if (r == LoadResult::CANNOT_OPEN) {
-    messageBox(MSG_ATTR, "File does not exist.", MB_WAIT);
+    messageBox(MB_ATTR, "File does not exist.", MB_WAIT);
     return 0;
   }
   if (r == LoadResult::WRONG_LENGTH) {
-    messageBox(MSG_ATTR, "File is not correct type.", MB_WAIT);
+    messageBox(MB_ATTR, "File is not correct type.", MB_WAIT);
     return 0;
   }
   takeLoadedPersonality(s);
@@ -197,31 +192,31 @@ const char* const CHANGE_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nul
 FormField changeFields[] = {
     [] {
       FormField f;
-      f.flags = FF_LABEL, f.row = 1, f.col = 10, f.attr = RED, f.text = "Change/Edit a File";
+      f.flags = FF_LABEL, f.row = 1, f.col = 10, f.attr = PC_RED, f.text = "Change/Edit a File";
       return f;
     }(),
     [] {
       FormField f;
-      f.flags = FF_LABEL, f.row = 3, f.col = 6, f.attr = GREEN, f.text = "File to be edited:";
+      f.flags = FF_LABEL, f.row = 3, f.col = 6, f.attr = PC_GREEN, f.text = "File to be edited:";
       return f;
     }(),
     [] {
       FormField f;
       f.row = 3, f.col = 27, f.width = 8, f.bit = 8, f.type = 'C';
-      f.attr = YELLOW, f.attr_or = BRIGHT;
+      f.attr = PC_BROWN, f.attr_or = PC_BRIGHT;
       f.help = "change.hlp";
       f.check = loadForChange;
       return f;
     }(),
     [] {
       FormField f;
-      f.flags = FF_LABEL, f.row = 5, f.col = 6, f.attr = GREEN;
+      f.flags = FF_LABEL, f.row = 5, f.col = 6, f.attr = PC_GREEN;
       f.text = "Are you sure:  Yes - Press F1";
       return f;
     }(),
     [] {
       FormField f;
-      f.flags = FF_LABEL, f.row = 6, f.col = 21, f.attr = GREEN, f.text = "No  - Press F2";
+      f.flags = FF_LABEL, f.row = 6, f.col = 21, f.attr = PC_GREEN, f.text = "No  - Press F2";
       return f;
     }(),
 };

@@ -14,14 +14,9 @@ namespace mrqp {
 
 namespace {
 
-constexpr std::uint8_t RED = 4;
-constexpr std::uint8_t GREEN = 2;
-constexpr std::uint8_t YELLOW = 6;
-constexpr std::uint8_t BRIGHT = 8;
 constexpr std::uint8_t CHOSEN = 0x66;           // the chosen entry of a group
 constexpr std::uint8_t CHOSEN_INACTIVE = 0x60;  // the chosen entry of a panel left behind
 constexpr std::uint8_t OTHER = 6;               // the entries not chosen
-constexpr std::uint8_t MSG_ATTR = 14;
 
 int switchKey(char*, int, Form*, int);
 int idVerKey(char*, int, Form*, int) { return radioIdentity(); }
@@ -64,7 +59,7 @@ constexpr int TYPE_TWO = 1;   // field index of " 2 Channel Radio "
 constexpr int TYPE_SCAN = 3;  // field index of "3 - 16 Channel Radio"
 
 FormField typeFields[] = {
-    label(1, 14, "Radio Type", RED),
+    label(1, 14, "Radio Type", PC_RED),
     choice(4, 10, 17, " 2 Channel Radio ", "mrq2f1.hlp", "Select radio type             ",
            radioSizeCheck),
     [] {
@@ -91,13 +86,13 @@ Form typeForm = [] {
 // --- MRQ Options -----------------------------------------------------------------------------
 
 FormField optionFields[] = {
-    label(1, 14, "MRQ Options", RED),
-    label(3, 4, "PLUS Options installed:", GREEN),
+    label(1, 14, "MRQ Options", PC_RED),
+    label(3, 4, "PLUS Options installed:", PC_GREEN),
     [] {
       FormField f;
       f.flags = FF_TOGGLE;
       f.row = 3, f.col = 30, f.width = 3, f.bit = 0, f.type = 'C';
-      f.attr = YELLOW, f.attr_or = BRIGHT;
+      f.attr = PC_BROWN, f.attr_or = PC_BRIGHT;
       f.help = "plus_on.hlp";
       f.text = "Yes/No ";
       f.check = plusCheck;
@@ -121,12 +116,12 @@ Form optionForm = [] {
 constexpr int BAND_FIELD[BAND_COUNT] = {3, 4, 6, 7, 8};
 
 FormField bandFields[] = {
-    label(1, 13, "Frequency Range", RED),
-    label(3, 13, " ", RED),
-    label(6, 9, "VHF -", GREEN),
+    label(1, 13, "Frequency Range", PC_RED),
+    label(3, 13, " ", PC_RED),
+    label(6, 9, "VHF -", PC_GREEN),
     choice(6, 17, 9, "136 - 153", "band.hlp", "Select frequency band split", bandCheck),
     choice(7, 17, 9, "150 - 174", "band.hlp", "Select frequency band split", bandCheck),
-    label(9, 9, "UHF -", GREEN),
+    label(9, 9, "UHF -", PC_GREEN),
     choice(9, 17, 9, "403 - 440", "band.hlp", "Select Frequency band split", bandCheck),
     choice(10, 17, 9, "440 - 470", "band.hlp", "Select frequency band split", bandCheck),
     choice(11, 17, 9, "470 - 512", "band.hlp", "Select frequency band split", bandCheck),
@@ -191,7 +186,7 @@ int radioSizeCheck(WINDOW*, void*, char*, int key, int) {
 
 int plusCheck(WINDOW*, void*, char*, int, int) {
   if (plusRefused(menuState().setup)) {
-    messageBox(MSG_ATTR, PLUS_REFUSED_MESSAGE, MB_WAIT);
+    messageBox(MB_ATTR, PLUS_REFUSED_MESSAGE, MB_WAIT);
     return 0;
   }
   return 1;
@@ -235,7 +230,7 @@ int radioIdentity() {
     status = runChild(writer, {"NONE", "RADIO_VER_ID", s.txTgOverride}, true);
     returnFromChild();
   }
-  if (status < 0) messageBox(MSG_ATTR, "Problem with MRQPWT.EXE file", MB_WAIT);
+  if (status < 0) messageBox(MB_ATTR, "Problem with MRQPWT.EXE file", MB_WAIT);
   return 1;
 }
 
