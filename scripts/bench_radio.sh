@@ -16,6 +16,8 @@ fi
 model=${2:-Scan16}
 personality=${3:-$here/samples/FIRE1.MQP}
 [ -x "$bin/mrqpwt" ] && [ -x "$bin/mrqpsim" ] || { echo "no mrqpwt/mrqpsim in '$bin'" >&2; exit 1; }
+bin=$(cd "$bin" && pwd)
+personality=$(cd "$(dirname "$personality")" && pwd)/$(basename "$personality")
 
 work=$(mktemp -d)
 sim=""
@@ -33,6 +35,9 @@ MRQP_COM1="$work/COM1" TERM=xterm script -qec \
   "bash -c 'TIMEFORMAT=\"%U %S\"; { time \"$bin/mrqpwt\" BENCH.MQP TXTGSW_FIX FFFFFFFFFFFFFFFF 2>/dev/null; } 2>cpu.txt; echo \$? >status.txt'" \
   /dev/null >/dev/null </dev/null || true
 end=$(date +%s.%N)
+# The simulator ends when mrqpwt closes the port; do not wait for ever if it never opened it.
+for _ in $(seq 100); do kill -0 "$sim" 2>/dev/null || break; sleep 0.1; done
+kill "$sim" 2>/dev/null || true
 wait "$sim" 2>/dev/null || true
 sim=""
 
