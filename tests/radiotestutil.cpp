@@ -94,13 +94,17 @@ void RadioProgramTest::startRadio(const std::vector<std::string>& options) {
 
 std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& program,
                                                        const std::vector<std::string>& args,
-                                                       int com_port) {
+                                                       int com_port,
+                                                       const std::string& shell_setup) {
   TerminalOptions o;
   // The program's exit status goes to a file as well: tmux may report a pane as dead
   // before it knows the status.
   status_file_ = dir->file("exit-status-" + std::to_string(++runs_));
   bells_ = 0;
-  o.argv = {"/bin/sh", "-c", "\"$0\" \"$@\"; rc=$?; echo $rc > " + status_file_ + "; exit $rc",
+  const std::string setup = shell_setup.empty() ? "" : "(" + shell_setup + "; \"$0\" \"$@\")";
+  o.argv = {"/bin/sh", "-c",
+            (setup.empty() ? "\"$0\" \"$@\"" : setup) + "; rc=$?; echo $rc > " + status_file_ +
+                "; exit $rc",
             std::string(MRQP_BIN_DIR) + "/" + program};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
   const std::string radio = sim ? sim->device() : dir->file("no-such-device");

@@ -57,8 +57,10 @@ class RadioProgramTest : public ::testing::Test {
   // Runs a radio program (mrqpwt or mrqprd) in a terminal in the test folder, COM1 the
   // simulated radio (or a device that does not exist when no radio was started).
   // com_port 2 puts the radio behind MRQP_COM2 instead (COM1 then names no device).
+  // shell_setup is a shell command run first in the program's shell ("ulimit -f 0").
   std::unique_ptr<Terminal> runProgram(const std::string& program,
-                                       const std::vector<std::string>& args, int com_port = 1);
+                                       const std::vector<std::string>& args, int com_port = 1,
+                                       const std::string& shell_setup = "");
   // Waits for the text, failing the test with the screen when it does not come.
   static void expectScreen(Terminal& t, const std::string& text, int timeout_ms = 30000);
   // Waits for a box that beeps (a notice or a Y/N question) with the text, and for its beep,

@@ -394,6 +394,34 @@ TEST_F(WriterTest, CablePulledDuringTheWrite) {
   }
 }
 
+// A debug image that cannot be written in full is told on the terminal, as a line of its
+// own outside the screen (not written into the box that is showing), and the run goes on after one key. (A file size limit of 0 makes
+// every write of the program fail, the personality's save too.)
+TEST_F(WriterTest, DebugImageWriteFailureIsALineOnTheTerminal) {
+  startRadio({"--model", "Plus8"});
+  std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(2, 1));
+  auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL}, 1, "ulimit -f 0");
+  respond(*t, Q_EIGHT, "y");  // its box is still on the screen when the image is written
+  const std::string text = "debug file mrqpper.dat write failure";
+  ASSERT_TRUE(t->waitUntil(
+      [&](const Screen& s) {
+        for (int r = 0; r < s.rows(); ++r) {
+          std::string row = s.row(r);
+          while (!row.empty() && row.back() == ' ') row.pop_back();
+          if (row == text) return true;
+        }
+        return false;
+      },
+      60000))
+      << t->last().dump();
+  EXPECT_FALSE(sentAny(*sim, "G1"));  // it waits for the key before the transfer
+  t->type("x");
+  EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
+  sim->finish();
+  EXPECT_EQ(slice(sim->memory(), 0x20, 4), RX_151805);
+  EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
+}
+
 // The radio paces its replies at 1200 baud, so the read-back takes about nine seconds and
 // its box counts the bytes as they come. (A pseudo-terminal takes the host's own characters
 // at once, so the write itself is over too soon to watch.)

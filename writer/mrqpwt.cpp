@@ -2,6 +2,10 @@
 //   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK
 //   mrqpwt NONE RADIO_VER_ID MASK
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +17,27 @@
 #include "writer.h"
 
 namespace {
+
+// One character from standard input, taken as it is typed (no Enter needed, no echo); the
+// rest of a key's sequence is dropped. An end of input ends the wait.
+void readOneCharacter() {
+  termios saved{};
+  const bool tty = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (tty) {
+    termios one = saved;
+    one.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    one.c_cc[VMIN] = 1;
+    one.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &one);
+  }
+  char c = 0;
+  while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+  }
+  if (tty) {
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  }
+}
 
 class ScreenWriterUi final : public mrqp::WriterUi {
  public:
@@ -27,9 +52,13 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     return ui_.askYesNo(mrqp::MB_STANDBY, text);
   }
   void consoleWait(std::string_view text) override {
+    // The line goes to the terminal itself, not into whatever box the screen shows; the
+    // screen comes back after the key.
+    mrqp::leaveScreenForChild();
     std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
-    mrqp::readPcKey();
+    readOneCharacter();
+    mrqp::returnFromChild();
   }
 
  private:
