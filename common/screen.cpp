@@ -1,12 +1,14 @@
 #include "screen.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -230,6 +232,21 @@ int pcKeyFromCursesCode(wint_t code) {
 
 constexpr int TOO_SMALL_RECHECK_MS = 250;
 
+// True when the keyboard's terminal has gone (its window closed, the line hung up): curses
+// then returns at once, with no key, for ever.
+bool inputGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// The terminal is gone: give it back as well as can be and end as a hang-up ends a program.
+[[noreturn]] void endOnHangUp() {
+  onKillingSignal(SIGHUP);  // dies here unless the hang-up signal is ignored
+  endScreen();
+  std::_Exit(128 + SIGHUP);
+}
+
 // One key from the terminal, waiting at most timeoutMs (negative: for ever). -1 when none.
 int readRaw(int timeoutMs) {
   ScreenState& s = state();
@@ -240,6 +257,7 @@ int readRaw(int timeoutMs) {
     wint_t ch = 0;
     int r = wget_wch(s.input, &ch);
     if (r == ERR) {
+      if (inputGone()) endOnHangUp();
       if (s.tooSmall) {
         syncTerminalSize();
         if (sizeFits()) handleResize();

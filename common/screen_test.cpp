@@ -7,8 +7,16 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "messagebox.h"
 #include "screen.h"
@@ -219,6 +227,62 @@ TEST(Screen, AKillingSignalGivesTheTerminalBack) {
     t.key("Enter");
     EXPECT_EQ(t.waitExit(), c.status) << c.sig;
   }
+}
+
+// The terminal window is closed while a box waits for a key, and the program ignores the
+// hang-up signal: it must still end instead of spinning on a keyboard that has gone.
+TEST(Screen, AClosedTerminalEndsTheProgram) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  std::string slave = ::ptsname(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+  std::string prog = std::string(MRQP_BIN_DIR) + "/screendemo";
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    int fd = ::open(slave.c_str(), O_RDWR);
+    if (fd < 0) ::_exit(100);
+    ::dup2(fd, 0);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::signal(SIGHUP, SIG_IGN);
+    ::setenv("TERM", "xterm", 1);
+    ::execl(prog.c_str(), prog.c_str(), "box", "0", "Waiting for a key", static_cast<char*>(nullptr));
+    ::_exit(101);
+  }
+  // Wait until the box is drawn, then close the terminal.
+  std::string seen;
+  for (int i = 0; i < 200 && seen.find("Press enter") == std::string::npos; ++i) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ASSERT_NE(seen.find("Press enter"), std::string::npos);
+  ::close(master);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && done == 0; ++i) {
+    done = ::waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the program kept running after its terminal closed";
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 TEST(MessageBoxLayout, Columns) {
