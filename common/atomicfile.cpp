@@ -71,6 +71,9 @@ bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std
     errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
     return false;
   }
+  // A file its owner has made read-only is not replaced: writing it would fail, and the
+  // rename would otherwise get round that protection.
+  if (exists && ::access(path.c_str(), W_OK) != 0) return false;
   std::string folder = folderOf(path);
   std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());

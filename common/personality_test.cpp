@@ -408,6 +408,30 @@ TEST(AtomicSave, FailsInAReadOnlyFolderAndLeavesTheOldFile) {
   EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"OLD.MQP"});
 }
 
+// Run as an ordinary user (the superuser ignores file permissions): a file made read-only
+// stays as it was.
+TEST(AtomicSave, LeavesAReadOnlyFileAlone) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    char folder[] = "/tmp/mrqp-ro-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) ::_exit(11);
+    std::string path = std::string(folder) + "/KEEP.MQP";
+    writeBytes(path, Bytes{1, 2, 3});
+    ::chmod(path.c_str(), 0444);
+    bool saved = saveFileAtomic(path, std::string_view("replacement"));
+    bool kept = readBytes(path) == Bytes{1, 2, 3};
+    bool alone = folderNames(folder) == std::vector<std::string>{"KEEP.MQP"};
+    std::filesystem::remove_all(folder);
+    ::_exit(saved ? 1 : !kept ? 2 : !alone ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 saved, 2 changed, 3 left a temporary file";
+}
+
 TEST(AtomicSave, FileSizeLimitMidWriteLeavesTheOldFileAndNoTemporary) {
   test::TempDir dir;
   std::string path = dir.file("OLD.MQP");
