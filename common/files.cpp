@@ -39,11 +39,17 @@ std::string joinPath(std::string_view dir, std::string_view name) {
   return p;
 }
 
-std::string buildFilePath(std::string_view dir, std::string_view name, std::string_view ext) {
+std::string fileNameWithExtension(std::string_view name, std::string_view ext) {
   std::string file(name);
-  file += '.';
-  file += ext;
-  return joinPath(dir, file);
+  if (!ext.empty()) {
+    file += '.';
+    file += ext;
+  }
+  return file;
+}
+
+std::string buildFilePath(std::string_view dir, std::string_view name, std::string_view ext) {
+  return joinPath(dir, fileNameWithExtension(name, ext));
 }
 
 bool isExtensionText(std::string_view text) {
@@ -93,8 +99,12 @@ std::vector<std::string> listFilesWithExtension(const std::string& dir, std::str
   std::vector<std::string> out;
   for (const std::string& n : dirEntries(dir)) {
     std::size_t dot = n.rfind('.');
-    if (dot == std::string::npos || dot == 0) continue;
-    if (!equalsNoCase(std::string_view(n).substr(dot + 1), ext)) continue;
+    if (ext.empty()) {
+      if (dot != std::string::npos) continue;
+    } else {
+      if (dot == std::string::npos || dot == 0) continue;
+      if (!equalsNoCase(std::string_view(n).substr(dot + 1), ext)) continue;
+    }
     if (!fileExists(joinPath(dir.empty() ? "." : dir, n))) continue;
     out.push_back(n);
   }

@@ -12,6 +12,9 @@ namespace mrqp {
 // dir + "/" + name, the separator added only when dir does not already end in one.
 std::string joinPath(std::string_view dir, std::string_view name);
 
+// name + "." + ext; with an empty extension the name alone (a file without an extension).
+std::string fileNameWithExtension(std::string_view name, std::string_view ext);
+
 // dir + separator + name + "." + ext, the path of a personality or other suite file.
 std::string buildFilePath(std::string_view dir, std::string_view name, std::string_view ext);
 
@@ -31,8 +34,9 @@ std::optional<std::string> findNameNoCase(const std::string& dir, std::string_vi
 // case, or dir/name as given when there is none.
 std::string resolvePathNoCase(const std::string& dir, std::string_view name);
 
-// Regular files in dir (not folders) whose extension equals ext without regard to case,
-// sorted by name without regard to case. Names are returned as they are on disk.
+// Regular files in dir (not folders) whose extension equals ext without regard to case (for
+// an empty ext: the files whose names have no extension), sorted by name without regard to
+// case. Names are returned as they are on disk.
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext);
 
 // The folder of the running program (from /proc/self/exe).

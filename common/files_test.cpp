@@ -67,6 +67,10 @@ TEST(FileNames, ListsFilesOfAnExtensionSortedWithoutCase) {
   EXPECT_EQ(listFilesWithExtension(dir.path(), "mqp"),
             (std::vector<std::string>{"A.MQP", "b.mqp", "C.Mqp"}));
   EXPECT_TRUE(listFilesWithExtension(dir.file("nothing"), "MQP").empty());
+  // The empty extension lists the files that have none, and builds names without a dot.
+  EXPECT_EQ(listFilesWithExtension(dir.path(), ""), std::vector<std::string>{"MQP"});
+  EXPECT_EQ(buildFilePath(dir.path(), "FLEET", ""), dir.file("FLEET"));
+  EXPECT_EQ(buildFilePath(dir.path(), "FLEET", "MQP"), dir.file("FLEET.MQP"));
 }
 
 TEST(ProgramFolder, HomeDirIsTheFolderOfTheRunningProgram) {

@@ -362,7 +362,8 @@ Settings decodeSettings(std::span<const std::uint8_t, SETTINGS_SIZE> bytes) {
   s.band = r.i16();
   if (s.radio_type == RT_EIGHT_CHANNEL) s.radio_type = RT_SCAN;
   std::string_view e = fieldText(ext);
-  if (!e.empty() && e.size() <= 3 && isExtensionText(e)) {
+  // An empty extension is a choice of its own (files without one).
+  if (e.empty() || isExtensionText(e)) {
     s.extension = ext;
     for (std::size_t i = e.size(); i < ext.size(); ++i) s.extension[i] = '\0';
   } else {

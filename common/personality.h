@@ -190,8 +190,8 @@ struct Settings {
 std::array<std::uint8_t, SETTINGS_SIZE> encodeSettings(const Settings& s);
 
 // Settings as the menu takes them from the file's bytes: a radio type of 1 becomes 2; an
-// extension that is not one to three name characters falls back to "MQP", since it becomes
-// part of every path the suite opens.
+// extension that is neither empty nor one to three name characters falls back to "MQP",
+// since it becomes part of every path the suite opens.
 Settings decodeSettings(std::span<const std::uint8_t, SETTINGS_SIZE> bytes);
 
 // Reads mrqp.ovr from the folder (empty = current folder). nullopt when it is missing or

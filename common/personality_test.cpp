@@ -314,7 +314,7 @@ TEST(SettingsFile, ReadingRules) {
       {{'X', 0, 0, 0, 2, 0, 1, 0, 3, 0, 1, 0}, 2, "X", 3, 2},        // any other port: second
       {{'M', 'Q', 'P', 0, 2, 0, 1, 0, 0, 0, 1, 0}, 2, "MQP", 0, 2},
       {{'.', '.', '/', 0, 2, 0, 1, 0, 1, 1, 1, 0}, 2, "MQP", 257, 2},  // unusable extension
-      {{0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0}, 2, "MQP", 1, 1},          // empty extension
+      {{0, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0}, 2, "", 1, 1},  // empty: files without one
   };
   for (const auto& c : cases) {
     test::TempDir dir;

@@ -35,10 +35,7 @@ bool enterDirectory(const std::string& path, std::string& fullName) {
 
 std::string personalityPath(const std::string& dir, std::string_view name,
                             std::string_view ext) {
-  std::string file(name);
-  file += '.';
-  file += ext;
-  return resolvePathNoCase(dir, file);
+  return resolvePathNoCase(dir, fileNameWithExtension(name, ext));
 }
 
 DeleteResult deletePersonalityFile(const std::string& dir, std::string_view name,
