@@ -102,15 +102,9 @@ FormField portFields[] = {
     label(6, 22, "No - Press F2"),
 };
 
-Form portForm = [] {
-  Form f;
-  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
-  f.field_count = static_cast<std::int16_t>(std::size(portFields));
-  f.key_labels = DIALOG_LABELS;
-  f.fields = portFields;
-  f.window_help = "portwind.hlp";
-  return f;
-}();
+Form portForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
+    .field_count = fieldCount(portFields), .key_labels = DIALOG_LABELS, .fields = portFields,
+    .window_help = "portwind.hlp"};
 
 // --- Change directory ----------------------------------------------------------------------
 
@@ -136,15 +130,9 @@ FormField dirFields[] = {
     label(6, 20, "No  - Press F2"),
 };
 
-Form dirForm = [] {
-  Form f;
-  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
-  f.field_count = static_cast<std::int16_t>(std::size(dirFields));
-  f.key_labels = DIALOG_LABELS;
-  f.fields = dirFields;
-  f.window_help = "dirwnd.hlp";
-  return f;
-}();
+Form dirForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
+    .field_count = fieldCount(dirFields), .key_labels = DIALOG_LABELS, .fields = dirFields,
+    .window_help = "dirwnd.hlp"};
 
 // --- Delete ----------------------------------------------------------------------------------
 
@@ -169,15 +157,9 @@ FormField deleteFields[] = {
     label(6, 19, "No  - Press F2"),
 };
 
-Form deleteForm = [] {
-  Form f;
-  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
-  f.field_count = static_cast<std::int16_t>(std::size(deleteFields));
-  f.key_labels = DIALOG_LABELS;
-  f.fields = deleteFields;
-  f.window_help = "del_wind.hlp";
-  return f;
-}();
+Form deleteForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
+    .field_count = fieldCount(deleteFields), .key_labels = DIALOG_LABELS,
+    .fields = deleteFields, .window_help = "del_wind.hlp"};
 
 // --- Change extension ------------------------------------------------------------------------
 
@@ -198,15 +180,9 @@ FormField extFields[] = {
     label(6, 19, "No  - Press F2"),
 };
 
-Form extForm = [] {
-  Form f;
-  f.top = 9, f.left = 20, f.bottom = 17, f.right = 60;
-  f.field_count = static_cast<std::int16_t>(std::size(extFields));
-  f.key_labels = DIALOG_LABELS;
-  f.fields = extFields;
-  f.window_help = "extwind.hlp";
-  return f;
-}();
+Form extForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
+    .field_count = fieldCount(extFields), .key_labels = DIALOG_LABELS, .fields = extFields,
+    .window_help = "extwind.hlp"};
 
 }  // namespace
 

@@ -93,17 +93,10 @@ FormField* makeDirectoryFields() {
   return fields;
 }
 
-Form directoryForm = [] {
-  Form f;
-  f.top = 5, f.left = 0, f.bottom = 20, f.right = 79;
-  f.field_count = DIR_FIELD_COUNT;
-  f.key_labels = MAIN_LABELS;
-  f.key_handlers = MAIN_HANDLERS;
-  f.fields = makeDirectoryFields();
-  f.window_help = "pers_win.hlp";
-  f.page_fn = directoryPageKey;
-  return f;
-}();
+Form directoryForm{.top = 5, .left = 0, .bottom = 20, .right = 79,
+    .field_count = DIR_FIELD_COUNT, .key_labels = MAIN_LABELS, .key_handlers = MAIN_HANDLERS,
+    .fields = makeDirectoryFields(), .window_help = "pers_win.hlp",
+    .page_fn = directoryPageKey};
 
 void copyText(char* dst, std::size_t size, std::string_view text) {
   std::memset(dst, 0, size);
@@ -221,15 +214,9 @@ FormField changeFields[] = {
     }(),
 };
 
-Form changeForm = [] {
-  Form f;
-  f.top = 10, f.left = 20, f.bottom = 17, f.right = 60;
-  f.field_count = static_cast<std::int16_t>(std::size(changeFields));
-  f.key_labels = CHANGE_LABELS;
-  f.fields = changeFields;
-  f.window_help = "chng_win.hlp";
-  return f;
-}();
+Form changeForm{.top = 10, .left = 20, .bottom = 17, .right = 60,
+    .field_count = fieldCount(changeFields), .key_labels = CHANGE_LABELS,
+    .fields = changeFields, .window_help = "chng_win.hlp"};
 
 int changeKey(char* buf, int, Form*, int) {
   MenuState& s = menuState();

@@ -71,6 +71,13 @@ struct Form {
   PageFn page_fn = nullptr;
 };
 
+// The field count of a form over a whole array of fields.
+template <std::size_t N>
+constexpr std::int16_t fieldCount(const FormField (&)[N]) {
+  static_assert(N <= 0x7FFF);
+  return static_cast<std::int16_t>(N);
+}
+
 // Window size of a form.
 inline int formLines(const Form& f) { return f.bottom - f.top + 2; }
 inline int formCols(const Form& f) { return f.right - f.left + 1; }

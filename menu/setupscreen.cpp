@@ -72,16 +72,9 @@ FormField typeFields[] = {
            radioSizeCheck),
 };
 
-Form typeForm = [] {
-  Form f;
-  f.top = 5, f.left = 0, f.bottom = 13, f.right = 38;
-  f.field_count = static_cast<std::int16_t>(std::size(typeFields));
-  f.key_labels = SETUP_LABELS;
-  f.key_handlers = TYPE_HANDLERS;
-  f.fields = typeFields;
-  f.window_help = "set_win.hlp";
-  return f;
-}();
+Form typeForm{.top = 5, .left = 0, .bottom = 13, .right = 38,
+    .field_count = fieldCount(typeFields), .key_labels = SETUP_LABELS,
+    .key_handlers = TYPE_HANDLERS, .fields = typeFields, .window_help = "set_win.hlp"};
 
 // --- MRQ Options -----------------------------------------------------------------------------
 
@@ -100,16 +93,9 @@ FormField optionFields[] = {
     }(),
 };
 
-Form optionForm = [] {
-  Form f;
-  f.top = 15, f.left = 0, f.bottom = 20, f.right = 38;
-  f.field_count = static_cast<std::int16_t>(std::size(optionFields));
-  f.key_labels = SETUP_LABELS;
-  f.key_handlers = PANEL_HANDLERS;
-  f.fields = optionFields;
-  f.window_help = "model3.hlp";
-  return f;
-}();
+Form optionForm{.top = 15, .left = 0, .bottom = 20, .right = 38,
+    .field_count = fieldCount(optionFields), .key_labels = SETUP_LABELS,
+    .key_handlers = PANEL_HANDLERS, .fields = optionFields, .window_help = "model3.hlp"};
 
 // --- Frequency Range -------------------------------------------------------------------------
 
@@ -127,16 +113,9 @@ FormField bandFields[] = {
     choice(11, 17, 9, "470 - 512", "band.hlp", "Select frequency band split", bandCheck),
 };
 
-Form bandForm = [] {
-  Form f;
-  f.top = 5, f.left = 39, f.bottom = 20, f.right = 79;
-  f.field_count = static_cast<std::int16_t>(std::size(bandFields));
-  f.key_labels = SETUP_LABELS;
-  f.key_handlers = PANEL_HANDLERS;
-  f.fields = bandFields;
-  f.window_help = "band_win.hlp";
-  return f;
-}();
+Form bandForm{.top = 5, .left = 39, .bottom = 20, .right = 79,
+    .field_count = fieldCount(bandFields), .key_labels = SETUP_LABELS,
+    .key_handlers = PANEL_HANDLERS, .fields = bandFields, .window_help = "band_win.hlp"};
 
 void setChosen(FormField& f, bool chosen, std::uint8_t chosenAttr) {
   if (chosen) {
