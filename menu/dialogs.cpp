@@ -36,16 +36,6 @@ void setText(FormField& f, std::string_view text) {
   std::memcpy(f.buf, text.data(), n);
 }
 
-FormField label(std::uint8_t row, std::uint8_t col, const char* text, std::uint8_t attr = PC_GREEN) {
-  FormField f;
-  f.flags = FF_LABEL;
-  f.row = row;
-  f.col = col;
-  f.attr = attr;
-  f.text = text;
-  return f;
-}
-
 FormField entry(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::uint8_t width,
                 const char* prompt, const char* help, FieldCheck check) {
   FormField f;
@@ -95,11 +85,11 @@ class UtilityTitle {
 // --- COM port ----------------------------------------------------------------------------
 
 FormField portFields[] = {
-    label(1, 8, "Communications Port Setup", PC_RED),
-    label(3, 14, "COMM Port"),
+    labelField(1, 8, "Communications Port Setup", PC_RED),
+    labelField(3, 14, "COMM Port", PC_GREEN),
     entry(0, 3, 25, 1, "Enter the COMM Port ID", "chg_port.hlp", nullptr),
-    label(5, 6, "Are you sure?  Yes - Press F1"),
-    label(6, 22, "No - Press F2"),
+    labelField(5, 6, "Are you sure?  Yes - Press F1", PC_GREEN),
+    labelField(6, 22, "No - Press F2", PC_GREEN),
 };
 
 Form portForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
@@ -123,11 +113,11 @@ int changeDirCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField dirFields[] = {
-    label(1, 12, "Change Directory", PC_RED),
+    labelField(1, 12, "Change Directory", PC_RED),
     // Folder names keep the case they are typed in: Linux paths are case-sensitive.
     entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck),
-    label(5, 5, "Are you sure?  Yes - Press F1"),
-    label(6, 20, "No  - Press F2"),
+    labelField(5, 5, "Are you sure?  Yes - Press F1", PC_GREEN),
+    labelField(6, 20, "No  - Press F2", PC_GREEN),
 };
 
 Form dirForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
@@ -150,11 +140,11 @@ int deleteNameCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField deleteFields[] = {
-    label(1, 13, "Delete File", PC_RED),
-    label(3, 5, "Delete the file"),
+    labelField(1, 13, "Delete File", PC_RED),
+    labelField(3, 5, "Delete the file", PC_GREEN),
     entry(FF_UPPER | FF_TRIM, 3, 23, 8, nullptr, "del_file.hlp", deleteNameCheck),
-    label(5, 3, "Are you sure?   Yes - Press F1"),
-    label(6, 19, "No  - Press F2"),
+    labelField(5, 3, "Are you sure?   Yes - Press F1", PC_GREEN),
+    labelField(6, 19, "No  - Press F2", PC_GREEN),
 };
 
 Form deleteForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
@@ -173,11 +163,11 @@ int extCheck(WINDOW*, void*, char* buf, int key, int) {
 }
 
 FormField extFields[] = {
-    label(1, 12, "Change Extension", PC_RED),
-    label(3, 4, "Enter file name extension -"),
+    labelField(1, 12, "Change Extension", PC_RED),
+    labelField(3, 4, "Enter file name extension -", PC_GREEN),
     entry(FF_UPPER | FF_TRIM, 3, 34, 3, "Enter desired extension", "ext.hlp", extCheck),
-    label(5, 4, "Are you sure?  Yes - Press F1"),
-    label(6, 19, "No  - Press F2"),
+    labelField(5, 4, "Are you sure?  Yes - Press F1", PC_GREEN),
+    labelField(6, 19, "No  - Press F2", PC_GREEN),
 };
 
 Form extForm{.top = 9, .left = 20, .bottom = 17, .right = 60,

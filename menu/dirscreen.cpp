@@ -183,16 +183,8 @@ const char* const CHANGE_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nul
                                        nullptr, nullptr,  nullptr, " Help ", " Back "};
 
 FormField changeFields[] = {
-    [] {
-      FormField f;
-      f.flags = FF_LABEL, f.row = 1, f.col = 10, f.attr = PC_RED, f.text = "Change/Edit a File";
-      return f;
-    }(),
-    [] {
-      FormField f;
-      f.flags = FF_LABEL, f.row = 3, f.col = 6, f.attr = PC_GREEN, f.text = "File to be edited:";
-      return f;
-    }(),
+    labelField(1, 10, "Change/Edit a File", PC_RED),
+    labelField(3, 6, "File to be edited:", PC_GREEN),
     [] {
       FormField f;
       f.row = 3, f.col = 27, f.width = 8, f.bit = 8, f.type = 'C';
@@ -201,17 +193,8 @@ FormField changeFields[] = {
       f.check = loadForChange;
       return f;
     }(),
-    [] {
-      FormField f;
-      f.flags = FF_LABEL, f.row = 5, f.col = 6, f.attr = PC_GREEN;
-      f.text = "Are you sure:  Yes - Press F1";
-      return f;
-    }(),
-    [] {
-      FormField f;
-      f.flags = FF_LABEL, f.row = 6, f.col = 21, f.attr = PC_GREEN, f.text = "No  - Press F2";
-      return f;
-    }(),
+    labelField(5, 6, "Are you sure:  Yes - Press F1", PC_GREEN),
+    labelField(6, 21, "No  - Press F2", PC_GREEN),
 };
 
 Form changeForm{.top = 10, .left = 20, .bottom = 17, .right = 60,

@@ -71,6 +71,12 @@ struct Form {
   PageFn page_fn = nullptr;
 };
 
+// A label: static text at (row, col) of the form's window in attr.
+inline FormField labelField(std::uint8_t row, std::uint8_t col, const char* text,
+                            std::uint8_t attr) {
+  return FormField{.flags = FF_LABEL, .row = row, .col = col, .attr = attr, .text = text};
+}
+
 // The field count of a form over a whole array of fields.
 template <std::size_t N>
 constexpr std::int16_t fieldCount(const FormField (&)[N]) {

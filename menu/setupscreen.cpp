@@ -32,13 +32,6 @@ const KeyHandler TYPE_HANDLERS[10] = {switchKey, nullptr, idVerKey, nullptr, nul
 const KeyHandler PANEL_HANDLERS[10] = {nullptr, nullptr, idVerKey, nullptr, nullptr,
                                        nullptr, nullptr, nullptr,  nullptr, nullptr};
 
-FormField label(std::uint8_t row, std::uint8_t col, const char* text, std::uint8_t attr) {
-  FormField f;
-  f.flags = FF_LABEL;
-  f.row = row, f.col = col, f.attr = attr, f.text = text;
-  return f;
-}
-
 // A choice entry: a select-only field whose text is its choice.
 FormField choice(std::uint8_t row, std::uint8_t col, std::uint8_t width, const char* text,
                  const char* help, const char* prompt, FieldCheck check) {
@@ -59,7 +52,7 @@ constexpr int TYPE_TWO = 1;   // field index of " 2 Channel Radio "
 constexpr int TYPE_SCAN = 3;  // field index of "3 - 16 Channel Radio"
 
 FormField typeFields[] = {
-    label(1, 14, "Radio Type", PC_RED),
+    labelField(1, 14, "Radio Type", PC_RED),
     choice(4, 10, 17, " 2 Channel Radio ", "mrq2f1.hlp", "Select radio type             ",
            radioSizeCheck),
     [] {
@@ -79,8 +72,8 @@ Form typeForm{.top = 5, .left = 0, .bottom = 13, .right = 38,
 // --- MRQ Options -----------------------------------------------------------------------------
 
 FormField optionFields[] = {
-    label(1, 14, "MRQ Options", PC_RED),
-    label(3, 4, "PLUS Options installed:", PC_GREEN),
+    labelField(1, 14, "MRQ Options", PC_RED),
+    labelField(3, 4, "PLUS Options installed:", PC_GREEN),
     [] {
       FormField f;
       f.flags = FF_TOGGLE;
@@ -102,12 +95,12 @@ Form optionForm{.top = 15, .left = 0, .bottom = 20, .right = 38,
 constexpr int BAND_FIELD[BAND_COUNT] = {3, 4, 6, 7, 8};
 
 FormField bandFields[] = {
-    label(1, 13, "Frequency Range", PC_RED),
-    label(3, 13, " ", PC_RED),
-    label(6, 9, "VHF -", PC_GREEN),
+    labelField(1, 13, "Frequency Range", PC_RED),
+    labelField(3, 13, " ", PC_RED),
+    labelField(6, 9, "VHF -", PC_GREEN),
     choice(6, 17, 9, "136 - 153", "band.hlp", "Select frequency band split", bandCheck),
     choice(7, 17, 9, "150 - 174", "band.hlp", "Select frequency band split", bandCheck),
-    label(9, 9, "UHF -", PC_GREEN),
+    labelField(9, 9, "UHF -", PC_GREEN),
     choice(9, 17, 9, "403 - 440", "band.hlp", "Select Frequency band split", bandCheck),
     choice(10, 17, 9, "440 - 470", "band.hlp", "Select frequency band split", bandCheck),
     choice(11, 17, 9, "470 - 512", "band.hlp", "Select frequency band split", bandCheck),
