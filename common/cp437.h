@@ -10,6 +10,9 @@ namespace mrqp {
 // The Unicode character of a CP437 byte.
 char32_t cp437ToUnicode(std::uint8_t c);
 
+// Appends the UTF-8 form of c.
+void appendUtf8(std::string& out, char32_t c);
+
 // CP437 text as UTF-8.
 std::string cp437ToUtf8(std::string_view text);
 

@@ -88,20 +88,11 @@ std::uint8_t fullTq4Byte(const Personality& p, const ChannelEntry& e) {
   return b;
 }
 
+// The Standard record carries the decode bits only when the channel decodes anything.
 std::uint8_t standardTq4Byte(const Personality& p, const ChannelEntry& e) {
-  using CR = ChannelRecord;
   bool k = channelNotKt(p, e);
   bool any = e.tq4_individual != 0 || e.tq4_group != 0 || (k ? e.tq4_quick : e.tq4_super) != 0;
-  std::uint8_t b = 0;
-  putBit(b, CR::TQ4_INDIVIDUAL, bit0(e.tq4_individual));
-  if (any) {
-    putBit(b, CR::TQ4_BIT1, !k && bit0(e.tq4_group));
-    putBit(b, CR::TQ4_BIT2, k ? bit0(e.tq4_group) : bit0(e.tq4_super));
-    putBit(b, CR::TQ4_QUICK, k && bit0(e.tq4_quick));
-    putBit(b, CR::TQ4_TABLE2, e.tq4_table != 0);
-    putBit(b, CR::TQ4_NOT_KT, k);
-  }
-  return b;
+  return any ? fullTq4Byte(p, e) : 0;
 }
 
 // Byte 5 or 12 of a channel record: value bits 11-8, inverted-code bit, STE, digital bit.

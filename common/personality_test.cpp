@@ -14,21 +14,15 @@
 
 #include "atomicfile.h"
 #include "tempdir.h"
+#include "testfiles.h"
 
 namespace mrqp {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void writeBytes(const std::string& path, const Bytes& b) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-Bytes readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using test::readBytes;
+using test::writeBytes;
 
 // --- The 1278-byte layout ---------------------------------------------------------------
 

@@ -10,19 +10,13 @@
 #include "encoder.h"
 #include "personality.h"
 #include "tempdir.h"
+#include "testfiles.h"
 
 namespace mrqp {
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& b) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using test::readBytes;
+using test::writeBytes;
 
 class ImageTool : public ::testing::Test {
  protected:

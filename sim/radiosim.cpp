@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "files.h"
+
 namespace mrqp::sim {
 
 namespace {
@@ -27,15 +29,6 @@ void appendHex(std::string& out, std::uint8_t byte) {
   static constexpr char DIGITS[] = "0123456789ABCDEF";
   out += DIGITS[byte >> 4];
   out += DIGITS[byte & 0x0F];
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 constexpr std::size_t COMMAND_HEAD = 8;  // "G1" or "G4", two count digits, four address digits

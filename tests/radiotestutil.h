@@ -10,6 +10,7 @@
 
 #include "personality.h"
 #include "simradio.h"
+#include "testfiles.h"
 #include "tempdir.h"
 #include "terminal.h"
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cp437.h"
 #include "tempdir.h"
 
 extern char** environ;
@@ -22,24 +23,6 @@ extern char** environ;
 namespace mrqp::test {
 
 namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // One UTF-8 character from text at i (advancing i); U+FFFD for a bad sequence.
 char32_t decodeUtf8(std::string_view text, std::size_t& i) {
