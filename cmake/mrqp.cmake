@@ -27,7 +27,11 @@ endif()
 #   *_bench.cpp     Google Benchmark programs, one executable each
 #   any other .cpp  the folder's library
 function(mrqp_folder_sources dir out_lib out_tests out_fuzz out_bench)
-  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(globs ${dir}/*.cpp)
+  foreach(sub IN LISTS ARGN)
+    list(APPEND globs ${dir}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB all CONFIGURE_DEPENDS ${globs})
   set(lib "")
   set(tests "")
   set(fuzz "")
@@ -94,17 +98,21 @@ function(mrqp_benchmarks)
   endforeach()
 endfunction()
 
-# mrqp_program(NAME prog DIR folder LIBS ...): the folder's library (mrqp_<folder>), its
-# program, tests, fuzz targets and benchmarks.
+# mrqp_program(NAME prog DIR folder [SUBDIRS sub ...] LIBS ...): the folder's library
+# (mrqp_<folder>, with the sources of its sub-folders), its program, tests, fuzz targets and
+# benchmarks.
 function(mrqp_program)
-  cmake_parse_arguments(P "" "NAME;DIR" "LIBS" ${ARGN})
-  mrqp_folder_sources(${P_DIR} lib tests fuzz bench)
+  cmake_parse_arguments(P "" "NAME;DIR" "SUBDIRS;LIBS" ${ARGN})
+  mrqp_folder_sources(${P_DIR} lib tests fuzz bench ${P_SUBDIRS})
   list(REMOVE_ITEM lib ${P_DIR}/${P_NAME}.cpp)
   get_filename_component(folder ${P_DIR} NAME)
   set(libname mrqp_${folder})
   if(lib)
     add_library(${libname} STATIC ${lib})
     target_include_directories(${libname} PUBLIC ${P_DIR})
+    foreach(sub IN LISTS P_SUBDIRS)
+      target_include_directories(${libname} PUBLIC ${P_DIR}/${sub})
+    endforeach()
     target_link_libraries(${libname} PUBLIC ${P_LIBS} mrqp_flags)
   else()
     add_library(${libname} INTERFACE)

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "channelscreen.h"
 #include "dialogs.h"
 #include "directory.h"
 #include "forms.h"
 #include "messagebox.h"
+#include "printdialog.h"
+#include "radiodialogs.h"
 #include "setupscreen.h"
 #include "utilities.h"
 
@@ -27,9 +30,21 @@ char dirValue[28];
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
 int changeKey(char* buf, int, Form*, int);
-int newKey(char*, int, Form*, int) { return 1; }       // the editor for a new personality
-int programKey(char*, int, Form*, int) { return 1; }   // programming a radio from the file
-int readKeyHandler(char*, int, Form*, int) { return 1; }  // reading a radio into a file
+int newKey(char*, int, Form*, int) {
+  runEditor();
+  redrawDirectory();
+  return 1;
+}
+int programKey(char* buf, int, Form*, int) {
+  programDialog(buf);
+  redrawDirectory();
+  return 1;
+}
+int readKeyHandler(char*, int, Form*, int) {
+  readDialog();
+  redrawDirectory();
+  return 1;
+}
 int portKey(char*, int, Form*, int) {
   portDialog();
   return 1;
@@ -42,7 +57,11 @@ int deleteKey(char* buf, int, Form*, int) {
   deleteDialog(buf);
   return 1;
 }
-int printKey(char*, int, Form*, int) { return 1; }  // printing a personality
+int printKey(char* buf, int, Form*, int) {
+  printDialog(buf);
+  redrawDirectory();
+  return 1;
+}
 int extKey(char*, int, Form*, int) {
   changeExtDialog();
   return 1;
@@ -174,8 +193,8 @@ int loadForChange(WINDOW*, void*, char* buf, int key, int) {
     return 0;
   }
   takeLoadedPersonality(s);
-  // The personality editor takes over the loaded record here; when it returns, the dialog
-  // ends.
+  // The editor takes over the loaded record; when it returns, the Yes code ends the dialog.
+  runEditor();
   return 1;
 }
 

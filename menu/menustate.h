@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "directory.h"
+#include "editorstate.h"
 #include "personality.h"
 #include "setup.h"
 
@@ -30,6 +31,7 @@ struct MenuState {
   bool isNewPersonality = true;
   std::array<bool, CHANNEL_COUNT> channelInUse{};
   std::string txTgOverride = std::string(CHANNEL_COUNT, 'F');
+  EditorState editor;        // the editor's screen rows and screen-side values
   bool utilityMode = false;
   DirectoryPage page;
   WINDOW* titleWindow = nullptr;   // 5 lines at row 0

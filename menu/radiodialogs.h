@@ -1,0 +1,18 @@
+#pragma once
+// The Read, Program and Program-from-editor dialogs: they start the radio reader and writer
+// as child programs.
+
+#include <string_view>
+
+#include "forms.h"
+
+namespace mrqp {
+
+// F6 " Read " in the directory: reads a radio into a personality file.
+void readDialog();
+// F5 "Progrm" in the directory: programs a radio from the selected file.
+void programDialog(std::string_view selectedName);
+// F5 "Progrm" in the channel screen: programs a radio from the record being edited.
+int programFromEditorKey(char* buf, int key, Form* form, int index);
+
+}  // namespace mrqp
