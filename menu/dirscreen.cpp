@@ -23,9 +23,10 @@ namespace {
 constexpr int CELL_COLUMNS[7] = {3, 14, 25, 36, 47, 58, 69};
 constexpr int DIR_FIELD_COUNT = DIR_LAST_CELL + 1;
 
-// Texts bound to the extension and folder fields.
+// Texts bound to the extension and folder fields; the folder is a path field that shows the
+// end of a long path, marked as cut.
 char extValue[4];
-char dirValue[28];
+std::string dirValue;
 
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
@@ -92,8 +93,8 @@ FormField* makeDirectoryFields() {
 
   FormField& dir = fields[2];
   dir.flags = FF_SHOW;
-  dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'C';
-  dir.attr = PC_BROWN, dir.attr_or = PC_BRIGHT, dir.value = dirValue;
+  dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'P';
+  dir.attr = PC_BROWN, dir.attr_or = PC_BRIGHT, dir.value = &dirValue;
 
   for (int k = 0; k < DIR_PAGE_SIZE; ++k) {
     FormField& c = fields[DIR_FIRST_CELL + k];
@@ -140,7 +141,7 @@ void listPage() {
   for (int i = firstHiddenCell(s.page.found); i <= DIR_LAST_CELL; ++i)
     f.fields[i].flags = static_cast<std::uint16_t>(f.fields[i].flags | FF_SHOW);
   copyText(extValue, sizeof extValue, s.currentExt);
-  copyText(dirValue, sizeof dirValue, s.currentDir);
+  dirValue = s.currentDir;
   loadForm(&f);
   drawForm(&f);
 }
