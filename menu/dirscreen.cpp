@@ -21,12 +21,16 @@ namespace {
 
 
 constexpr int CELL_COLUMNS[7] = {3, 14, 25, 36, 47, 58, 69};
-constexpr int DIR_FIELD_COUNT = DIR_LAST_CELL + 1;
+// After the hint: the line telling that files of the folder were left out.
+constexpr int DIR_LEFT_OUT_FIELD = DIR_LAST_CELL + 1;
+constexpr int DIR_FIELD_COUNT = DIR_LEFT_OUT_FIELD + 1;
+constexpr int LEFT_OUT_WIDTH = 76;
 
 // Texts bound to the extension and folder fields; the folder is a path field that shows the
 // end of a long path, marked as cut.
 char extValue[4];
 std::string dirValue;
+char leftOutValue[LEFT_OUT_WIDTH + 1];
 
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
@@ -110,6 +114,11 @@ FormField* makeDirectoryFields() {
   hint.flags = FF_LABEL;
   hint.row = 15, hint.col = 3, hint.attr = PC_RED;
   hint.text = "Use the cursor keys to select personality";
+
+  FormField& leftOut = fields[DIR_LEFT_OUT_FIELD];
+  leftOut.flags = FF_SHOW;
+  leftOut.row = 14, leftOut.col = 3, leftOut.width = LEFT_OUT_WIDTH, leftOut.bit = LEFT_OUT_WIDTH;
+  leftOut.type = 'C', leftOut.attr = PC_YELLOW, leftOut.value = leftOutValue;
   return fields;
 }
 
@@ -130,8 +139,10 @@ void listPage() {
   s.page.pattern = directoryPattern(s.currentDir, s.currentExt);
   clearForm(&f);
   std::vector<std::string> names;
+  int leftOut = 0;
   s.page.found = listPersonalities(names, s.page.first_index, s.page.page_size, s.currentDir,
-                                   s.currentExt, s.page.keep_ext != 0);
+                                   s.currentExt, s.page.keep_ext != 0, &leftOut);
+  copyText(leftOutValue, sizeof leftOutValue, leftOutNotice(leftOut));
   for (std::size_t k = 0; k < names.size(); ++k) {
     FormField& c = f.fields[DIR_FIRST_CELL + k];
     copyText(c.buf, sizeof c.buf, std::string_view(names[k]).substr(0, c.width));

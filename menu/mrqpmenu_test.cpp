@@ -633,6 +633,61 @@ TEST_F(Menu, ChangeDirectoryF2IsNoAndLeavesTheFolder) {
   EXPECT_TRUE(readSettings(dir.file("mrqp.ovr")).has_value());
 }
 
+TEST_F(Menu, TheDirectoryListsOnlyNamesItCanOpenAndSaysWhatItLeftOut) {
+  for (const char* n : {"LONGERNAME1.MQP", "A.B.MQP", "ALPHA.MQP", "beta.mqp", "GAMMA1.MQP"})
+    writeBytes(dir.file(n), 1278);
+  auto t = startDirectory();
+  ASSERT_TRUE(waitCells(*t, [] {
+    std::vector<std::string> v{"ALPHA", "beta", "GAMMA1"};
+    v.resize(70);
+    return v;
+  }())) << t->last().dump();
+  EXPECT_EQ(trimmed(t->last().text(19, 3, 76)),
+            "2 files not listed: names longer than 8 characters or not allowed");
+  // Every listed name opens.
+  for (const char* name : {"ALPHA", "beta", "GAMMA1"}) {
+    t->key("F2");
+    ASSERT_TRUE(t->waitFor("Change/Edit a File")) << name;
+    EXPECT_TRUE(t->waitForRow(13, name)) << t->last().dump();
+    t->key("F1");
+    ASSERT_TRUE(t->waitForGone("Change/Edit a File")) << name << "\n" << t->last().dump();
+    EXPECT_FALSE(t->capture().contains("File does not exist.")) << name;
+    t->key("Right");
+  }
+  // Deleting a listed name deletes that file and no other.
+  t->keys({"Home", "Right"});  // "beta"
+  t->key("F3");
+  ASSERT_TRUE(t->waitForRow(2, "Utility"));
+  t->key("F5");
+  ASSERT_TRUE(t->waitFor("Delete File"));
+  EXPECT_TRUE(t->waitForRow(12, "beta")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Press 'Y' to Delete"));
+  t->key("y");
+  ASSERT_TRUE(t->waitForGone("Delete File")) << t->last().dump();
+  EXPECT_FALSE(fileExists(dir.file("beta.mqp")));
+  for (const char* n : {"LONGERNAME1.MQP", "A.B.MQP", "ALPHA.MQP", "GAMMA1.MQP"})
+    EXPECT_TRUE(fileExists(dir.file(n))) << n;
+  ASSERT_TRUE(waitCells(*t, [] {
+    std::vector<std::string> v{"ALPHA", "GAMMA1"};
+    v.resize(70);
+    return v;
+  }())) << t->last().dump();
+  EXPECT_TRUE(t->capture().contains("2 files not listed"));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
+TEST_F(Menu, NoNoticeWhenNothingIsLeftOut) {
+  writeBytes(dir.file("RADIO1.MQP"), 1278);
+  writeBytes(dir.file("NOTE.TXT.MQS"), 10);  // another extension: not the directory's business
+  auto t = startDirectory();
+  ASSERT_TRUE(t->waitFor("RADIO1"));
+  EXPECT_EQ(t->last().text(19, 3, 76), std::string(76, ' '));
+  quit(*t);
+}
+
 // Screen place of the Change Directory field (the dialog's window at row 9, column 20).
 constexpr int DIR_FIELD_ROW = 12, DIR_FIELD_COL = 23, DIR_FIELD_WIDTH = 36;
 
@@ -759,8 +814,11 @@ TEST_F(Menu, OddNamesInTheFolderAreShownWithinTheirCells) {
   Screen s = t->capture();
   EXPECT_FALSE(s.contains("hidden"));
   EXPECT_FALSE(s.contains("FOLDER"));
-  EXPECT_TRUE(s.contains("AVERYLON"));
-  EXPECT_FALSE(s.contains("AVERYLONG"));
+  // A name that cannot be opened by what a cell shows is left out, and the user is told.
+  EXPECT_FALSE(s.contains("AVERYLON"));
+  EXPECT_FALSE(s.contains("Funk"));
+  EXPECT_FALSE(s.contains("ctl"));
+  EXPECT_EQ(s.text(19, 3, 19), "3 files not listed:");
   EXPECT_TRUE(s.contains("lower"));
   // Nothing is drawn outside the 80 x 25 screen.
   for (int r = 0; r < s.rows(); ++r)
