@@ -38,6 +38,7 @@ struct ScreenState {
   bool manyPairs = false;
   ResizeHook hook = nullptr;
   std::unordered_map<WINDOW*, Placement> windows;
+  std::string startError;  // why the screen could not be started
 };
 
 ScreenState& state() {
@@ -289,6 +290,25 @@ int readRaw(int timeoutMs) {
   }
 }
 
+// Why the terminal cannot carry the screen before curses is asked, or an empty text: both
+// ends must be terminals and TERM must be set.
+std::string terminalUnusable() {
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  const char* name = std::getenv("TERM");
+  if (!name || !*name) return "TERM is not set";
+  return {};
+}
+
+// "the terminal type "NAME"", the name printable and short.
+std::string termTypeText() {
+  std::string out = "the terminal type \"";
+  const char* name = std::getenv("TERM");
+  for (const char* p = name ? name : ""; *p && out.size() < 60; ++p)
+    out += (*p >= 32 && *p < 127) ? *p : '?';
+  return out + "\"";
+}
+
 }  // namespace
 
 std::uint8_t effectiveAttr(std::uint8_t pc, bool colour) {
@@ -302,14 +322,26 @@ bool startScreen() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   s.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  s.startError = terminalUnusable();
+  if (!s.startError.empty()) return false;
   set_escdelay(100);
   TerminalRestore& r = restoreInfo();
   r.haveModes = tcgetattr(STDOUT_FILENO, &r.modes) == 0;
   catchKillingSignals();
   s.term = newterm(nullptr, stdout, stdin);
-  if (!s.term) return false;
+  if (!s.term) {
+    s.startError = termTypeText() + " is unknown";
+    return false;
+  }
   set_term(s.term);
+  // A terminal that cannot place the cursor (TERM=dumb) would only show garbage.
+  char* cup = tigetstr("cup");
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    delscreen(s.term);
+    s.term = nullptr;
+    s.startError = termTypeText() + " cannot place the cursor";
+    return false;
+  }
   r.leaveLen = 0;
   for (const char* cap : {"sgr0", "op", "rmkx", "rmcup", "cnorm"}) appendCapability(r, cap);
   raw();
@@ -319,6 +351,7 @@ bool startScreen() {
   s.input = newpad(1, 1);
   if (!s.image || !s.input) {
     endScreen();
+    s.startError = "the screen's memory could not be had";
     return false;
   }
   keypad(s.input, TRUE);
@@ -358,6 +391,18 @@ void endScreen() {
 }
 
 bool screenActive() { return state().term != nullptr; }
+
+const std::string& screenStartError() { return state().startError; }
+
+void reportScreenStartError(std::string_view program) {
+  const int n = static_cast<int>(program.size());
+  std::fprintf(stderr, "%.*s: cannot start the screen: %s.\n", n, program.data(),
+               state().startError.c_str());
+  std::fprintf(stderr,
+               "%.*s: it needs a terminal with cursor addressing of at least 80 x 25 "
+               "(TERM=xterm, for example).\n",
+               n, program.data());
+}
 
 void leaveScreenForChild() {
   if (!screenActive()) return;
