@@ -36,6 +36,7 @@ struct ScreenState {
   bool utf8 = false;
   bool tooSmall = false;
   bool manyPairs = false;
+  bool linuxConsole = false;  // Shift-F1..F10 come as F11..F20
   ResizeHook hook = nullptr;
   std::unordered_map<WINDOW*, Placement> windows;
   std::string startError;  // why the screen could not be started
@@ -216,9 +217,7 @@ int pcKeyFromCursesCode(wint_t code) {
     default: break;
   }
   int c = static_cast<int>(code);
-  if (c >= KEY_F(1) && c <= KEY_F(10)) return pkF(c - KEY_F(0));
-  if (c >= KEY_F(13) && c <= KEY_F(22)) return pkShiftF(c - KEY_F(12));
-  if (c >= KEY_F(25) && c <= KEY_F(34)) return pkCtrlF(c - KEY_F(24));
+  if (c >= KEY_F(1) && c <= KEY_F(63)) return pcKeyForFunctionKey(c - KEY_F(0), state().linuxConsole);
   if (c > KEY_MAX) {
     // Keys the terminal description names beyond the standard set (xterm's modifiers).
     const char* name = keyname(c);
@@ -274,12 +273,13 @@ int readRaw(int timeoutMs) {
     if (s.tooSmall) continue;  // keys typed while nothing can be seen are dropped
     if (r == KEY_CODE_YES) return pcKeyFromCursesCode(ch);
     if (ch == 27) {
-      // Esc followed at once by a digit is a function key (for terminals that keep F1 and
-      // F10 for themselves); Esc alone has already waited out ESCDELAY.
+      // Esc followed at once by a digit is a function key, by "!" Shift-F9 (for terminals
+      // that keep such keys for themselves); Esc alone has already waited out ESCDELAY.
       wtimeout(s.input, 0);
       wint_t next = 0;
       int r2 = wget_wch(s.input, &next);
-      if (r2 == OK && next >= '0' && next <= '9') return next == '0' ? PK_F10 : pkF(static_cast<int>(next - '0'));
+      if (r2 == OK && next < 128 && pcKeyAfterEsc(static_cast<int>(next)) != PK_NONE)
+        return pcKeyAfterEsc(static_cast<int>(next));
       if (r2 == OK) unget_wch(static_cast<wchar_t>(next));
       if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(next));
       return PK_ESC;
@@ -334,6 +334,7 @@ bool startScreen() {
     return false;
   }
   set_term(s.term);
+  s.linuxConsole = isLinuxConsole(termname() ? termname() : "");
   // A terminal that cannot place the cursor (TERM=dumb) would only show garbage.
   char* cup = tigetstr("cup");
   if (!cup || cup == reinterpret_cast<char*>(-1)) {
