@@ -150,6 +150,7 @@ TEST_F(FormsTerminal, ActiveFieldAndFrameColours) {
   EXPECT_EQ(s.text(23, 9, 6), "      ");  // F2 has no label: blanks in attribute 0
   EXPECT_EQ(s.text(22, 73, 6), "  F10 ");
   EXPECT_EQ(s.text(24, 15, 49), "Press F9 for field help, Shift F9 for window help");
+  EXPECT_EQ(s.text(24, 64, 16), " (Esc 9, Esc !) ");  // the fallback keys
   EXPECT_EQ(s.cell(24, 15).pcAttr(), 0x07);
 }
 
@@ -400,6 +401,82 @@ TEST_F(FormsTerminal, WithoutUtf8FramesUseTheTerminalsLineCharacters) {
     t->keys({"4", "Enter"});
     EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos) << term;
   }
+}
+
+TEST_F(FormsTerminal, ShiftF9AsTheLinuxConsoleSendsItAndAsEscExclamationMark) {
+  // The Linux console's keymap sends Shift-F9 as F19 (ESC [ 3 3 ~ under TERM=linux).
+  auto t = startFields("linux");
+  t->type("\033[33~");
+  ASSERT_TRUE(t->waitForRow(6, "Window help text.")) << t->last().dump();
+  EXPECT_EQ(t->last().text(6, 2, 17), "Window help text.");  // the wide frame
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForGone("Window help text."));
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter the frequency"));
+  // Esc and "!" on any terminal.
+  auto u = startFields();
+  u->keys({"Escape", "!"});
+  ASSERT_TRUE(u->waitForRow(6, "Window help text.")) << u->last().dump();
+  EXPECT_EQ(u->last().text(6, 2, 17), "Window help text.");
+  u->key("F10");
+  ASSERT_TRUE(u->waitForGone("Window help text."));
+  u->keys({"Escape", "9"});  // and Esc 9 is F9, the field help
+  ASSERT_TRUE(u->waitForRow(6, "Field help line one.")) << u->last().dump();
+  u->key("F10");
+  ASSERT_TRUE(u->waitForGone("Field help line one."));
+  t->keys({"4", "Enter"});
+  EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos);
+}
+
+// --- Path fields ---------------------------------------------------------------------------------
+
+constexpr int PATH_ROW = 8, PATH_NAME_ROW = 9;
+
+TEST_F(FormsTerminal, APathFieldScrollsAndStoresTheWholePath) {
+  const std::string path = "/start/" + std::string(20, 'm') + "/the-end";  // 35 characters
+  auto t = start("path", {path});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  // Not edited: the end of the path, marked as cut at the left.
+  EXPECT_EQ(t->last().text(PATH_ROW, FIELD_COL, 12), "<mmm/the-end");
+  t->key("Up");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a path"));
+  // Edited: the start, with the cursor on the first character, marked as cut at the right.
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) { return s.text(PATH_ROW, FIELD_COL, 12) == "/start/mmmm>"; }))
+      << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL));
+  t->key("C-Right");  // to the end: the view follows the cursor
+  ASSERT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL + 11));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "<mm/the-end ");
+  t->type("/x");
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) { return s.text(PATH_ROW, FIELD_COL, 12) == "</the-end/x "; }))
+      << t->last().dump();
+  t->key("C-Left");
+  t->type("S");  // overwrite at the start of the whole path
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name"));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "<m/the-end/x");  // left: its end again
+  std::string line = result(*t, {"F1"});
+  std::string whole = "S" + path.substr(1) + "/x";
+  EXPECT_NE(line.find("path=[" + whole + "]"), std::string::npos) << line;
+  EXPECT_NE(line.find("checked=[" + whole + "]"), std::string::npos) << line;
+}
+
+TEST_F(FormsTerminal, ARefusedPathKeepsItsWholeText) {
+  const std::string path = "/srv/bad/" + std::string(30, 'k');
+  auto t = start("path", {path});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  t->key("Up");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a path"));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitFor("Path refused.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Path refused."));
+  EXPECT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "/srv/bad/kk>");
+  t->keys({"DC", "DC", "DC", "DC", "DC", "DC", "DC", "DC"});  // "/srv/bad" goes
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  std::string line = result(*t, {"F1"});
+  EXPECT_NE(line.find("path=[/" + std::string(30, 'k') + "]"), std::string::npos) << line;
 }
 
 // --- The help viewer -----------------------------------------------------------------------------
