@@ -596,6 +596,42 @@ TEST_F(OptionScreens, ScanHangTimeAcceptedValuesAreStored) {
   }
 }
 
+// --- Help ---------------------------------------------------------------------------------------
+
+// F9 on each screen's first field shows that field's help, Shift-F9 the screen's window help.
+TEST_F(OptionScreens, FieldAndWindowHelpOfEachScreen) {
+  struct Case {
+    const char* screen;
+    const char* key;  // from the radio options screen, or nothing
+    const char* fieldHelp;
+    const char* windowHelp;
+  } cases[] = {
+      {"option", nullptr, "CARRIER CONTROL TIMER", "RADIO OPTIONS"},
+      {"option", "F6", "SCAN HANG TIME", "SCAN OPTIONS"},
+      {"option", "F7", "A.N.I. CODE", "A.N.I. OPTIONS"},
+      {"option", "F8", "NUMBER TO DIAL", "AUTOMATIC DIALING TABLE"},
+      {"tone", nullptr, "POWER UP MODE", "TYPE-Q4 TONE TABLE"},
+      {"text", nullptr, "USER DEFINED TEXT", "TEXT WINDOW"},
+  };
+  for (const Case& c : cases) {
+    auto t = start(c.screen);
+    ASSERT_TRUE(t->waitForRow(2, "Change Radio")) << t->last().dump();
+    if (c.key) {
+      ASSERT_TRUE(t->waitForRow(OPT_STATUS, "Enter in 15 second increments"));
+      t->key(c.key);
+      ASSERT_TRUE(t->waitForRow(2, "L3-")) << t->last().dump();
+    }
+    usleep(100000);
+    for (auto [key, title] : {std::pair{"F9", c.fieldHelp}, std::pair{"S-F9", c.windowHelp}}) {
+      t->key(key);
+      EXPECT_TRUE(t->waitFor(title)) << c.screen << " " << key << "\n" << t->last().dump();
+      t->key("F10");
+      EXPECT_TRUE(t->waitForGone(title)) << c.screen << " " << key;
+    }
+    finish(*t);
+  }
+}
+
 // --- Random keys ------------------------------------------------------------------------------
 
 // Keys thrown at the screens: everything but F10 and Esc, so the run stays inside them.
