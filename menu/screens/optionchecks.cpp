@@ -64,7 +64,7 @@ OptionRows optionRows(const Personality& p) {
 
 Verdict toneCheck(double hz) {
   if (hz == 0.0 || (hz >= 288.5 && hz <= 2400.0)) return Verdict::accept();
-  return Verdict::refuse(MSG_TONE_RANGE);
+  return Verdict::refuse(MSG_TQ4_TONE_RANGE);
 }
 
 bool toneDShown(std::uint8_t tableNotKt) { return tableNotKt == 0; }

@@ -27,7 +27,7 @@ inline constexpr std::string_view MSG_CCT_RANGE = "CCT range is 0 to 225 seconds
 inline constexpr std::string_view MSG_CCT_STEP = "CCT value is not divisable by 15";
 inline constexpr std::string_view MSG_ALT_REF_OSC =
     "Alt REF.OSC is selected. Be sure Alt REF.OSC is installed.";
-inline constexpr std::string_view MSG_TONE_RANGE = "Valid range is 288.5 Hz to 2400.0 Hz";
+inline constexpr std::string_view MSG_TQ4_TONE_RANGE = "Valid range is 288.5 Hz to 2400.0 Hz";
 inline constexpr std::string_view MSG_NO_ANI = "A.N.I. not available for this radio model";
 inline constexpr std::string_view MSG_NO_DIALER = "Auto-dialer not available for this radio model";
 inline constexpr std::string_view MSG_NO_SCAN = "Scan not available for this radio model";

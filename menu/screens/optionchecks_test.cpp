@@ -101,7 +101,7 @@ TEST(ToneCheck, ZeroOrTheDecoderRange) {
   for (const Case& c : cases) {
     Verdict v = toneCheck(c.hz);
     EXPECT_EQ(v.accepted, c.accepted) << c.hz;
-    EXPECT_EQ(v.message, c.accepted ? std::string_view{} : MSG_TONE_RANGE) << c.hz;
+    EXPECT_EQ(v.message, c.accepted ? std::string_view{} : MSG_TQ4_TONE_RANGE) << c.hz;
   }
 }
 
