@@ -741,6 +741,11 @@ TEST_F(Editor, RandomKeysNeitherCrashNorCorruptTheRecord) {
         if (k.size() == 1) t->type(k);
         else t->key(k);
       }
+      auto settled = [](const Screen& x) {
+        return x.row(2).find("MRQ-PLUS RADIO PROGRAMMING (6.0)") != std::string::npos ||
+               x.contains("Pane is dead");
+      };
+      bool drawn = t->waitUntil(settled);
       // F10 or Esc in the directory ends the program, and that is all it may do.
       if (!t->running()) {
         int status = t->waitExit();
@@ -748,9 +753,8 @@ TEST_F(Editor, RandomKeysNeitherCrashNorCorruptTheRecord) {
         t = start();
         continue;
       }
-      ASSERT_TRUE(t->waitUntil([](const Screen& s) {
-        return s.row(2).find("MRQ-PLUS RADIO PROGRAMMING (6.0)") != std::string::npos;
-      })) << "seed " << seed << "\n" << t->last().dump();
+      ASSERT_TRUE(drawn && !t->last().contains("Pane is dead")) << "seed " << seed << "\n"
+                                                                << t->last().dump();
     }
     EXPECT_TRUE(t->running()) << "seed " << seed;
   }
