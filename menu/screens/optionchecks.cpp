@@ -149,8 +149,7 @@ Verdict dialTimeCheck(std::int16_t ms, const DialEntry& location) {
     return ms % 100 == 0 ? Verdict::accept() : Verdict::refuse(MSG_DIAL_STEP);
   if (fieldText(location.digits).empty()) {
     if (ms <= 5000) return Verdict::accept();
-    // Refused without a word this would leave the user guessing; the range notice says why.
-    return Verdict::refuse(MSG_DIAL_RANGE);
+    return Verdict::refuse();  // an empty location refuses long times without a notice
   }
   return Verdict::refuse(MSG_DIAL_RANGE);
 }

@@ -283,7 +283,7 @@ TEST(DialTimeCheck, StepsOf100AndShortTimesOnlyForAnEmptyLocation) {
       {150, true, false, MSG_DIAL_STEP},
       {150, false, false, "Value is not divisable by 100"},
       {5100, true, false, "Valid range is 100 msec to 5000 msec"},
-      {5100, false, false, MSG_DIAL_RANGE},
+      {5100, false, false, {}},  // refused without a notice
   };
   for (const Case& c : cases) {
     Verdict v = dialTimeCheck(c.ms, c.filled ? filled : empty);
