@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
     return mrqp::RD_NOTHING_WRITTEN;
   }
   ScreenReaderUi ui;
-  // The port is opened before the screen exists; its failure is shown once it does, and
-  // why it failed (busy, no permission, no such device) is told on the terminal at the end.
-  if (!opened) ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, {});
+  // The port is opened before the screen exists; its failure is shown once it does, with
+  // why it failed (busy, no permission, no such device), and told in full on the terminal
+  // at the end.
+  if (!opened) {
+    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
+  }
 
   mrqp::RadioLink link(port, ui);
   const int status = mrqp::runReader(state, link, port, ui);

@@ -2,13 +2,10 @@
 //   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK
 //   mrqpwt NONE RADIO_VER_ID MASK
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "consolekeys.h"
 #include "personality.h"
 #include "messagebox.h"
 #include "radioui.h"
@@ -21,22 +18,10 @@ namespace {
 // One character from standard input, taken as it is typed (no Enter needed, no echo); the
 // rest of a key's sequence is dropped. An end of input ends the wait.
 void readOneCharacter() {
-  termios saved{};
-  const bool tty = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (tty) {
-    termios one = saved;
-    one.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    one.c_cc[VMIN] = 1;
-    one.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &one);
-  }
-  char c = 0;
-  while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
-  }
-  if (tty) {
-    ::tcflush(STDIN_FILENO, TCIFLUSH);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  }
+  mrqp::ConsoleKeys keys(false);
+  unsigned char c = 0;
+  (void)keys.readByte(c);
+  keys.dropTypeAhead();
 }
 
 class ScreenWriterUi final : public mrqp::WriterUi {
@@ -48,6 +33,9 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     return ui_.askYesNo(mrqp::MB_YES_NO, text, second_text);
   }
   void notice(std::string_view text) override { ui_.waitNotice(text); }
+  void waitNotice(std::string_view text, std::string_view second_text) override {
+    ui_.waitNotice(text, second_text);
+  }
   bool askStandbyYesNo(std::string_view text) override {
     return ui_.askYesNo(mrqp::MB_STANDBY, text);
   }
@@ -87,7 +75,8 @@ int main(int argc, char** argv) {
     return mrqp::WT_NOT_ATTEMPTED;
   }
   ScreenWriterUi ui;
-  if (!opened) ui.failure(mrqp::MSG_COMM_INIT_FAILED);
+  // Why the port could not be opened is told on the screen, before the link's own messages.
+  if (!opened) mrqp::showPortFailure(port, ui);
 
   mrqp::RadioLink link(port, ui);
   const int status = mrqp::runWriter(state, link, port, ui);
