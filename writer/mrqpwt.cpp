@@ -3,10 +3,11 @@
 //   mrqpwt NONE RADIO_VER_ID MASK
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 #include "consolekeys.h"
 #include "personality.h"
+#include "progargs.h"
 #include "messagebox.h"
 #include "radioui.h"
 #include "screen.h"
@@ -55,15 +56,23 @@ class ScreenWriterUi final : public mrqp::WriterUi {
 
 }  // namespace
 
+const mrqp::ProgramUsage USAGE = {
+    "mrqpwt",
+    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
+    "       mrqpwt NONE RADIO_VER_ID MASK\n",
+    "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
+    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n"
+    "Exit status: 1 programmed and verified, 0 not attempted, 2 no such personality\n"
+    "file, 3 the transfer or the verification failed.\n",
+};
+
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--help") == 0)) {
-    std::fprintf(stderr,
-                 "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
-                 "       mrqpwt NONE RADIO_VER_ID MASK\n"
-                 "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
-                 "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n");
+  if (argc < 2) {
+    std::fputs(USAGE.usage, stderr);
+    std::fputs(USAGE.description, stderr);
     return mrqp::WT_NOT_ATTEMPTED;
   }
+  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
   mrqp::WriterState state;
   state.args = mrqp::parseWriterArgs(argc, argv);
   state.stored_port = mrqp::radioProgramComPort();
