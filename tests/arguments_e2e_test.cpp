@@ -84,6 +84,24 @@ TEST(ProgramOptions, HelpVersionAndUnknownOptionTouchNothing) {
   }
 }
 
+// The simulator and the image tool parse their own options, and tell the same version.
+TEST(ProgramOptions, ToolsTellTheVersion) {
+  TempDir folder, logs;
+  for (const char* program : {"mrqpsim", "mrqpimage"}) {
+    SCOPED_TRACE(program);
+    ConsoleRun r = runIn(folder.path(), program, program, {"--version"}, logs.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(program) + " (MRQ suite) 1.0\n");
+    ConsoleRun h = runIn(folder.path(), program, program, {"--help"}, logs.path());
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_NE(h.out.find("sage: "), std::string::npos) << h.out;  // "usage: " or "Usage: "
+    ConsoleRun u = runIn(folder.path(), program, program, {"--frobnicate"}, logs.path());
+    EXPECT_EQ(u.status, 2);
+    EXPECT_NE(u.err.find("--frobnicate"), std::string::npos) << u.err;
+  }
+  EXPECT_TRUE(snapshot(folder.path()).empty());
+}
+
 // The converter takes no arguments at all: a word that is no option is refused as well,
 // and nothing is converted.
 TEST(ProgramOptions, ConverterRefusesAnyArgument) {
