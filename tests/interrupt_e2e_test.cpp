@@ -78,6 +78,7 @@ TEST_F(InterruptTest, WriterDuringTheVerificationRead) {
     ASSERT_EQ(loadPersonality(path("FLEET.MQP"), p), LoadResult::LOADED);
     EXPECT_EQ(std::string(fieldText(p.last_programmed)), todayMmDdYy());
     EXPECT_DOUBLE_EQ(p.channels[0].rx_mhz, 151.805);
+    sim->finish();  // the simulator's own save of its memory is over
     expectNoStrayFiles({"FLEET.MQP", "mrqpper.dat"});
   }
 }
@@ -105,6 +106,7 @@ TEST_F(InterruptTest, ReaderDuringTheRead) {
     EXPECT_EQ(exitStatus(*t), 128 + c.signal) << t->capture().dump();
     expectTerminalGivenBack();
     EXPECT_EQ(readBytes(path("TRUCK.MQP")), before);
+    sim->finish();
     expectNoStrayFiles({"TRUCK.MQP"});
   }
 }

@@ -93,6 +93,7 @@ TEST_F(LongNameTest, ReaderSavesEveryNameAndRefusesOneTooLongBeforeReading) {
     Personality p;
     ASSERT_EQ(loadPersonality(path(name), p), LoadResult::LOADED);
     EXPECT_DOUBLE_EQ(p.channels[0].rx_mhz, 151.805);
+    sim->finish();  // the simulator's own save of its memory is over
     expectOnlyFiles(dir->path(), {name});
   }
   freshFolder();
@@ -122,6 +123,7 @@ TEST_F(LongNameTest, WriterSavesTheRecordUnderEveryName) {
     Personality p;
     ASSERT_EQ(loadPersonality(path(name), p), LoadResult::LOADED);
     EXPECT_EQ(std::string(fieldText(p.last_programmed)), todayMmDdYy());
+    sim->finish();
     expectOnlyFiles(dir->path(), {name});
   }
 }
