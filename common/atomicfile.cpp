@@ -1,12 +1,15 @@
 #include "atomicfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace mrqp {
@@ -39,6 +42,32 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+// Holds off the interrupt, termination and hang-up signals while a file is being saved, so
+// that a program ended by one never leaves its temporary file behind or a save half done;
+// a signal that came meanwhile takes effect when the save is over.
+class KillingSignalsHeld {
+ public:
+  KillingSignalsHeld() {
+    sigset_t killing;
+    sigemptyset(&killing);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&killing, sig);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &killing, &before_) == 0;
+  }
+  ~KillingSignalsHeld() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  KillingSignalsHeld(const KillingSignalsHeld&) = delete;
+  KillingSignalsHeld& operator=(const KillingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+  bool held_ = false;
+};
+
+// The temporary file's name: short, so that it fits wherever the target's name fits (a
+// target may have the longest name the folder allows), and hidden.
+constexpr const char* TEMPORARY_NAME = ".mrqp-XXXXXX";
+
 mode_t newFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -46,6 +75,12 @@ mode_t newFileMode() {
 }
 
 }  // namespace
+
+bool nameTooLong(const std::string& path) {
+  long name_max = ::pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  return baseOf(path).size() > static_cast<std::size_t>(name_max);
+}
 
 bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std::size_t size) {
   // A file size limit must fail the write, not kill the program with the old file's
@@ -75,7 +110,13 @@ bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std
   // rename would otherwise get round that protection.
   if (exists && ::access(path.c_str(), W_OK) != 0) return false;
   std::string folder = folderOf(path);
-  std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
+  // A name longer than the folder allows is refused before anything is made.
+  if (nameTooLong(path)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  KillingSignalsHeld held;
+  std::string tmpl = folder + "/" + TEMPORARY_NAME;
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -86,7 +127,9 @@ bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
   if (!ok) {
+    const int err = errno;  // why the save failed, for the caller's message
     ::unlink(name.data());
+    errno = err;
     return false;
   }
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -95,6 +138,24 @@ bool saveFileAtomic(const std::string& given_path, const std::uint8_t* data, std
     ::close(dfd);
   }
   return true;
+}
+
+std::string fileFailureText(int err) {
+  switch (err) {
+    case ENAMETOOLONG: return "The file name is too long.";
+    case EACCES:
+    case EPERM: return "No permission for this file or folder.";
+    case ENOSPC:
+    case EDQUOT: return "The disk is full.";
+    case EROFS: return "The disk is read-only.";
+    case ENOENT:
+    case ENOTDIR: return "The folder does not exist.";
+    case EISDIR: return "A folder has this name.";
+    case EINVAL: return "This name is not a regular file.";
+    default: break;
+  }
+  std::string text = std::strerror(err);
+  return text.size() > 40 ? "The file system refused it." : text + ".";
 }
 
 bool saveFileAtomic(const std::string& path, std::string_view text) {

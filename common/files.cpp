@@ -95,9 +95,21 @@ std::string resolvePathNoCase(const std::string& dir, std::string_view name) {
   return joinPath(dir, n ? std::string_view(*n) : name);
 }
 
-std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
+namespace {
+
+std::string lowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerAscii(c);
+  return out;
+}
+
+// The regular files among the sorted names whose extension equals ext without regard to
+// case, sorted without regard to case.
+std::vector<std::string> withExtension(const std::string& dir,
+                                       const std::vector<std::string>& names,
+                                       std::string_view ext) {
   std::vector<std::string> out;
-  for (const std::string& n : dirEntries(dir)) {
+  for (const std::string& n : names) {
     std::size_t dot = n.rfind('.');
     if (ext.empty()) {
       if (dot != std::string::npos) continue;
@@ -112,6 +124,35 @@ std::vector<std::string> listFilesWithExtension(const std::string& dir, std::str
     return lessNoCase(a, b);
   });
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext) {
+  return withExtension(dir, dirEntries(dir), ext);
+}
+
+FolderNames::FolderNames(const std::string& dir) : dir_(dir), names_(dirEntries(dir)) {
+  for (const std::string& n : names_) add(n);
+}
+
+void FolderNames::add(const std::string& name) {
+  exact_.insert(name);
+  auto [at, added] = first_by_lower_.emplace(lowerText(name), name);
+  // The first match in name order, as findNameNoCase takes it.
+  if (!added && name < at->second) at->second = name;
+}
+
+std::optional<std::string> FolderNames::findNoCase(std::string_view name) const {
+  std::string key(name);
+  if (exact_.count(key) != 0) return key;
+  auto at = first_by_lower_.find(lowerText(name));
+  if (at == first_by_lower_.end()) return std::nullopt;
+  return at->second;
+}
+
+std::vector<std::string> FolderNames::filesWithExtension(std::string_view ext) const {
+  return withExtension(dir_, names_, ext);
 }
 
 std::string homeDir() {

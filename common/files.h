@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mrqp {
@@ -38,6 +40,26 @@ std::string resolvePathNoCase(const std::string& dir, std::string_view name);
 // an empty ext: the files whose names have no extension), sorted by name without regard to
 // case. Names are returned as they are on disk.
 std::vector<std::string> listFilesWithExtension(const std::string& dir, std::string_view ext);
+
+// The names of one folder, read once, for a run that looks up many names (the converter):
+// the same answers as findNameNoCase and listFilesWithExtension, without reading the folder
+// again for each.
+class FolderNames {
+ public:
+  explicit FolderNames(const std::string& dir);
+  // As findNameNoCase over the names read, and those added since.
+  std::optional<std::string> findNoCase(std::string_view name) const;
+  // A file made in the folder since it was read.
+  void add(const std::string& name);
+  // As listFilesWithExtension over the names read.
+  std::vector<std::string> filesWithExtension(std::string_view ext) const;
+
+ private:
+  std::string dir_;
+  std::vector<std::string> names_;  // as read, sorted
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> first_by_lower_;  // first in name order
+};
 
 // The folder of the running program (from /proc/self/exe).
 std::string homeDir();

@@ -73,6 +73,29 @@ TEST(FileNames, ListsFilesOfAnExtensionSortedWithoutCase) {
   EXPECT_EQ(buildFilePath(dir.path(), "FLEET", "MQP"), dir.file("FLEET.MQP"));
 }
 
+// The folder read once answers as the folder read for each look-up, also for the names
+// added since.
+TEST(FileNames, FolderReadOnceAnswersAsTheFolder) {
+  test::TempDir dir;
+  touch(dir.file("patrol.mqp"));
+  touch(dir.file("Fire1.MQP"));
+  touch(dir.file("FIRE1.MQP"));
+  touch(dir.file("OLD.MQS"));
+  touch(dir.file("new.mqs"));
+  std::filesystem::create_directory(dir.file("DIR.MQS"));
+  FolderNames names(dir.path());
+  for (const char* name : {"PATROL.MQP", "Fire1.MQP", "fire1.mqp", "TWOCH.MQP", "old.mqs"})
+    EXPECT_EQ(names.findNoCase(name), findNameNoCase(dir.path(), name)) << name;
+  EXPECT_EQ(names.filesWithExtension("MQS"), (std::vector<std::string>{"new.mqs", "OLD.MQS"}));
+  EXPECT_EQ(names.filesWithExtension("mqs"), listFilesWithExtension(dir.path(), "MQS"));
+  names.add("TWOCH.mqp");
+  EXPECT_EQ(names.findNoCase("twoch.MQP"), "TWOCH.mqp");
+  names.add("AFIRE1.MQP");  // not the same name in another case
+  EXPECT_EQ(names.findNoCase("fire1.mqp"), "FIRE1.MQP");
+  names.add("FIRE1.mqp");  // sorts after "FIRE1.MQP": the first by name stays
+  EXPECT_EQ(names.findNoCase("fire1.Mqp"), "FIRE1.MQP");
+}
+
 TEST(ProgramFolder, HomeDirIsTheFolderOfTheRunningProgram) {
   std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
   EXPECT_EQ(std::filesystem::path(homeDir()), self.parent_path());

@@ -279,6 +279,23 @@ TEST_F(LinkFixture, VerifyCatchesADifferenceInAnyByte) {
   EXPECT_TRUE(ui_.failures.empty());
 }
 
+// Characters that reached the receive buffer before the read-back (a late reply, line
+// noise) are dropped first: otherwise every byte of the comparison would be shifted and a
+// good radio would fail its verification.
+TEST_F(LinkFixture, VerifyDropsStrayCharactersReceivedBeforeTheReadBack) {
+  start({"--model", "Plus8"});
+  Image image = patternImage(41);
+  ASSERT_EQ(link_.writeRadio(image, LINK_VARIANT_6), 1);
+  // An identity query whose reply nobody takes: its characters wait in the buffer.
+  port_.sendText("G2");
+  for (int i = 0; i < 100 && port_.rxCount() < 2; ++i) port_.waitHundredths(1);
+  ASSERT_GE(port_.rxCount(), 2) << "no stray characters arrived";
+  Image back{};
+  EXPECT_EQ(link_.verifyRadio(image, back, LINK_VARIANT_6), 1);
+  EXPECT_EQ(back, image);
+  EXPECT_TRUE(ui_.failures.empty());
+}
+
 TEST_F(LinkFixture, AScanRadioWithItsOwnBytesSetFailsTheVerificationOfAZeroArea) {
   start({"--model", "Scan16", "--own-bytes", "00000000000000000000000000000001"});
   Image image = patternImage(29);

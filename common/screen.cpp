@@ -91,13 +91,14 @@ void onKillingSignal(int sig) {
   raise(sig);
 }
 
-// Installed once, before curses starts (so curses keeps its own hands off these signals), and
+// Installed once, before curses starts (so curses keeps its own hands off these signals: its
+// own interrupt handler would end the program with a status that means success), and
 // only where the program has not chosen otherwise (a hang-up ignored under nohup stays so).
 void catchKillingSignals() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old{};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
     struct sigaction act{};

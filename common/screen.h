@@ -41,7 +41,7 @@ inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
 
 // Starts curses on the terminal (locale, no echo, raw keys, colours when the terminal has
-// them). False when the terminal cannot be used; nothing is then drawn. A SIGTERM or SIGHUP
+// them). False when the terminal cannot be used; nothing is then drawn. A SIGINT, SIGTERM or SIGHUP
 // while the screen is up gives the terminal back before the program dies of it.
 bool startScreen();
 // Why the last startScreen failed ("TERM is not set", ...); empty after a success.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -77,6 +78,18 @@ void waitHundredths(int hundredths) {
   until.tv_nsec = static_cast<long>(ns % 1000000000LL);
   while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
+}
+
+std::string_view portErrorReason(PortError error) {
+  switch (error) {
+    case PORT_OK: return {};
+    case PORT_MISSING: return "There is no such serial device.";
+    case PORT_BUSY: return "The device is in use by another program.";
+    case PORT_PERMISSION: return "No permission: join the dialout group.";
+    case PORT_NOT_TERMINAL: return "The device is not a serial port.";
+    case PORT_FAILED: break;
+  }
+  return "The serial device could not be set up.";
 }
 
 SerialPort::SerialPort() = default;
@@ -179,7 +192,15 @@ int SerialPort::openDevice(const std::string& path) {
   state_.count.store(0);
   state_.head = 0;
   state_.tail = 0;
+  // The reader thread never takes the interrupt, termination and hang-up signals: they go to
+  // the program's main thread, which gives the terminal back and can hold them off while a
+  // file is being saved.
+  sigset_t killing, before;
+  sigemptyset(&killing);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&killing, sig);
+  ::pthread_sigmask(SIG_BLOCK, &killing, &before);
   reader_ = std::thread([this] { readerLoop(); });
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return 1;
 }
 

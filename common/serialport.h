@@ -50,6 +50,10 @@ enum PortError {
   PORT_FAILED,        // any other failure
 };
 
+// Why an open failed, short enough for the second line of a message box under "Failed to
+// initialize Comm Port.".
+std::string_view portErrorReason(PortError error);
+
 // The receive ring of one port: head is written only by the reader thread, tail only by
 // the consumer; count changes atomically.
 struct PortState {

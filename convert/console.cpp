@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "consolekeys.h"
+
 namespace mrqp {
 
 void clearScreen() {
@@ -27,32 +29,29 @@ void clearScreen() {
 void waitForKey() {
   std::fflush(stdout);
   if (::isatty(STDIN_FILENO) == 0) return;
-  termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  // One byte, no echo; the interrupt and quit keys are read as bytes here so that the
-  // terminal can be restored before the program stops.
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
   unsigned char key = 0;
-  ssize_t n;
-  do {
-    n = ::read(STDIN_FILENO, &key, 1);
-  } while (n < 0 && errno == EINTR);
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  bool got = false;
+  termios saved{};
+  {
+    // One byte, no echo; the interrupt and quit keys are read as bytes here so that the
+    // terminal can be restored before the program stops. A signal that ends the program
+    // meanwhile gives the terminal back as well.
+    ConsoleKeys keys(true);
+    if (!keys.active()) return;
+    saved = keys.saved();
+    got = keys.readByte(key);
+    keys.dropTypeAhead();
+  }
   // The line end the Enter key would have echoed, so that the run starts on a new line.
-  if (n == 1 && ::isatty(STDOUT_FILENO) != 0) {
+  if (got && ::isatty(STDOUT_FILENO) != 0) {
     std::fputs("\n", stdout);
     std::fflush(stdout);
   }
-  if (n == 1 && saved.c_cc[VINTR] != _POSIX_VDISABLE && key == saved.c_cc[VINTR]) {
+  if (got && saved.c_cc[VINTR] != _POSIX_VDISABLE && key == saved.c_cc[VINTR]) {
     std::signal(SIGINT, SIG_DFL);
     std::raise(SIGINT);
   }
-  if (n == 1 && saved.c_cc[VQUIT] != _POSIX_VDISABLE && key == saved.c_cc[VQUIT]) {
+  if (got && saved.c_cc[VQUIT] != _POSIX_VDISABLE && key == saved.c_cc[VQUIT]) {
     std::signal(SIGQUIT, SIG_DFL);
     std::raise(SIGQUIT);
   }

@@ -84,9 +84,12 @@ std::string pathIn(const ConvertRun& run, const std::string& name) {
 // case is the one replaced, as the suite's other programs find names.
 bool saveResult(ConvertRun& run, const std::string& old_name, const Personality& p) {
   std::string target = convertedFileName(old_name);
-  std::optional<std::string> existing = findNameNoCase(run.dir, target);
+  std::optional<std::string> existing =
+      run.names ? run.names->findNoCase(target) : findNameNoCase(run.dir, target);
   if (existing) target = *existing;
-  if (!savePersonality(pathIn(run, target), p)) {
+  const bool saved = savePersonality(pathIn(run, target), p);
+  if (saved && run.names) run.names->add(target);
+  if (!saved) {
     std::fputs(" Save of new file failed\n ", run.out);
     std::fflush(run.out);
     return false;
@@ -130,10 +133,14 @@ bool convertMrqFile(ConvertRun& run, const std::string& name) {
 }
 
 int convertFolder(ConvertRun& run) {
-  for (const std::string& name : listFilesWithExtension(run.dir, "MQS"))
+  // The folder is read once; the names the run makes are added as it goes.
+  FolderNames names(run.dir);
+  run.names = &names;
+  for (const std::string& name : names.filesWithExtension("MQS"))
     ++(convertMqsFile(run, name) ? run.converted : run.failed);
-  for (const std::string& name : listFilesWithExtension(run.dir, "MRQ"))
+  for (const std::string& name : names.filesWithExtension("MRQ"))
     ++(convertMrqFile(run, name) ? run.converted : run.failed);
+  run.names = nullptr;
 
   if (run.failed == 0) {
     std::fputs("\n\nAll files converted successfully\n ", run.out);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "files.h"
+
 namespace mrqp {
 
 struct ConvertRun {
@@ -14,6 +16,8 @@ struct ConvertRun {
   int converted = 0;
   int failed = 0;          // not opened, wrong size or not saved
   bool first_mrq = true;   // the first .MRQ file has its own message forms
+  // The folder's names as convertFolder read them (nullptr: each look-up reads the folder).
+  FolderNames* names = nullptr;
 };
 
 // The welcome text shown before the key press.

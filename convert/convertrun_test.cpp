@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -147,6 +148,20 @@ TEST_F(ConvertFolder, ReplacesTheExistingFileOfTheNewNameInAnyCase) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(loaded(dir.file("old.mqp")).band, 4);
   EXPECT_FALSE(readFile(dir.file("OLD.MQP")));
+}
+
+// The folder is read once, before the run: a file the run has made is still found by the
+// next old file of the same name, which replaces it rather than making a second one that
+// differs only in case.
+TEST_F(ConvertFolder, AFileMadeInTheRunIsReplacedByTheNextOfItsName) {
+  writeFile(dir.file("OLD.MQS"), mqsFile(4));
+  writeFile(dir.file("old.mrq"), mrqFile(1));
+  EXPECT_EQ(run(), 0);
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (equalsNoCase(e.path().extension().string(), ".MQP")) made.push_back(e.path().filename());
+  EXPECT_EQ(made, std::vector<std::string>{"OLD.MQP"});
+  EXPECT_EQ(loaded(dir.file("OLD.MQP")).radio_type, 1);  // the .MRQ file's, converted last
 }
 
 TEST_F(ConvertFolder, FailedSaveIsReportedAndLosesNothing) {

@@ -2,6 +2,7 @@
 // not a terminal, and once in a terminal (tmux on a pseudo-terminal) where it waits for a key.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +131,21 @@ class Tmux {
   void keys(const std::string& k) {
     run("tmux -L " + socket_ + " send-keys " + k);
   }
+  // The process id of the program the pane's shell runs; -1 when there is none.
+  int childPid() {
+    std::string cmd = "tmux -L " + socket_ + " display -p '#{pane_pid}' 2>/dev/null";
+    int shell = -1;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+      if (std::fscanf(p, "%d", &shell) != 1) shell = -1;
+      ::pclose(p);
+    }
+    if (shell <= 0) return -1;
+    std::ifstream in("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                     "/children");
+    int pid = -1;
+    if (!(in >> pid)) return -1;
+    return pid;
+  }
 
   static int run(const std::string& cmd) { return std::system(cmd.c_str()); }
 
@@ -197,6 +213,31 @@ TEST(MrqpconvTerminal, InterruptKeyStopsAndRestoresTheTerminal) {
   for (const char* off : {"-icanon", "-echo ", "-isig"})
     EXPECT_EQ(stty.find(off), std::string::npos) << off << " in\n" << stty;
   EXPECT_FALSE(std::ifstream(dir.file("OLD.MQP")).good());
+}
+
+// A termination or hang-up signal at the prompt (from a supervising program, say) gives the
+// terminal back just as the interrupt key does.
+TEST(MrqpconvTerminal, SignalAtThePromptRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    TempDir dir, logs;
+    writeFile(dir.file("OLD.MQS"), 1408);
+    Tmux t("cd " + Tmux::quoted(dir.path()) + " && " + Tmux::quoted(BIN) +
+           "; echo STATUS=$?; stty -a > " + Tmux::quoted(logs.file("stty")) +
+           "; echo STTY-SAVED; sleep 120");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("Type Enter to continue"));
+    int pid = t.childPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_TRUE(t.waitFor("STTY-SAVED"));
+    EXPECT_NE(t.screen().find("STATUS=" + std::to_string(128 + sig)), std::string::npos)
+        << t.screen();
+    std::string stty = readText(logs.file("stty"));
+    for (const char* off : {"-icanon", "-echo ", "-isig"})
+      EXPECT_EQ(stty.find(off), std::string::npos) << off << " in\n" << stty;
+    EXPECT_FALSE(std::ifstream(dir.file("OLD.MQP")).good());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // mrqpmenu: the personality directory, set-up screens and utilities of the MRQ suite.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "menustate.h"  // before curses: see menustate.h
+#include "progargs.h"
 #include "dirscreen.h"
 #include "files.h"
 #include "forms.h"
@@ -102,4 +104,16 @@ int runMenu() {
 }  // namespace
 }  // namespace mrqp
 
-int main() { return mrqp::runMenu(); }
+namespace {
+const mrqp::ProgramUsage USAGE = {
+    "mrqpmenu",
+    "usage: mrqpmenu\n",
+    "The full-screen editor and directory of the personality files of the current\n"
+    "folder; reads and programs radios through mrqprd and mrqpwt, prints through mrqppt.\n",
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
+  return mrqp::runMenu();
+}

@@ -2,9 +2,10 @@
 //   mrqprd FILE [/H]
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 #include "personality.h"
+#include "progargs.h"
 #include "messagebox.h"
 #include "radioui.h"
 #include "reader.h"
@@ -32,14 +33,21 @@ class ScreenReaderUi final : public mrqp::ReaderUi {
 
 }  // namespace
 
+const mrqp::ProgramUsage USAGE = {
+    "mrqprd",
+    "usage: mrqprd FILE [/H]\n",
+    "Reads the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
+    "into the personality FILE; with /H saves the 512 bytes as received.\n"
+    "Exit status: 1 a file was written, 0 nothing was written.\n",
+};
+
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--help") == 0)) {
-    std::fprintf(stderr,
-                 "usage: mrqprd FILE [/H]\n"
-                 "Reads the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
-                 "into the personality FILE; with /H saves the 512 bytes as received.\n");
-    return 0;
+  if (argc < 2) {
+    std::fputs(USAGE.usage, stderr);
+    std::fputs(USAGE.description, stderr);
+    return mrqp::RD_NOTHING_WRITTEN;
   }
+  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
   mrqp::ReaderState state;
   state.args = mrqp::parseReaderArgs(argc, argv);
   const int stored_port = mrqp::radioProgramComPort();
@@ -51,9 +59,12 @@ int main(int argc, char** argv) {
     return mrqp::RD_NOTHING_WRITTEN;
   }
   ScreenReaderUi ui;
-  // The port is opened before the screen exists; its failure is shown once it does, and
-  // why it failed (busy, no permission, no such device) is told on the terminal at the end.
-  if (!opened) ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, {});
+  // The port is opened before the screen exists; its failure is shown once it does, with
+  // why it failed (busy, no permission, no such device), and told in full on the terminal
+  // at the end.
+  if (!opened) {
+    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
+  }
 
   mrqp::RadioLink link(port, ui);
   const int status = mrqp::runReader(state, link, port, ui);

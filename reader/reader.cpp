@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "atomicfile.h"
@@ -36,7 +37,7 @@ void convertAndSave(ReaderState& s, const RadioImage& as_read, bool variant15, R
   if (report.tx_tonegate_warning) ui.waitNotice(TX_TG_WARNING_1, TX_TG_WARNING_2);
   cleanTxTonesAtSaving(s.record);
   s.file_written = savePersonality(s.output_path, s.record);
-  if (!s.file_written) ui.waitNotice(MSG_COULD_NOT_SAVE, {});
+  if (!s.file_written) ui.waitNotice(MSG_COULD_NOT_SAVE, fileFailureText(errno));
 }
 
 void readVariant15(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
@@ -91,6 +92,11 @@ int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
   if (go && s.output_path.empty()) {
     // Nothing to write to: the save would fail after the whole read.
     ui.waitNotice(MSG_COULD_NOT_SAVE, {});
+    go = false;
+  }
+  if (go && nameTooLong(s.output_path)) {
+    // No file of that name can be made: told before the radio is read.
+    ui.waitNotice(MSG_COULD_NOT_SAVE, fileFailureText(ENAMETOOLONG));
     go = false;
   }
   if (go) {

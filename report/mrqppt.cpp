@@ -8,18 +8,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "atomicfile.h"
 #include "personality.h"
+#include "progargs.h"
 #include "report.h"
 
 namespace {
 
 constexpr int EXIT_REPORTED = 0;
 constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_USAGE = 2;
 
 bool writeAllTo(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -47,12 +48,21 @@ bool writeOutput(const std::string& path, std::string_view text) {
   return mrqp::saveFileAtomic(path, text);
 }
 
+const mrqp::ProgramUsage USAGE = {
+    "mrqppt",
+    "usage: mrqppt PERSONALITY [OUTPUT]\n",
+    "Prints the report of the personality file to OUTPUT (a file, made whole or not at\n"
+    "all, or a device), or to standard output. Exit status: 0 after a report, 1 when\n"
+    "the personality cannot be opened or the report cannot be written.\n",
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
   if (argc < 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "usage: mrqppt PERSONALITY [OUTPUT]\n");
-    return EXIT_USAGE;
+    std::fputs(USAGE.usage, stderr);
+    return mrqp::EXIT_USAGE;
   }
   std::string path = argv[1];
   mrqp::Personality p;

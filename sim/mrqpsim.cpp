@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "progargs.h"
 #include "ptyhost.h"
 #include "simoptions.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    mrqp::printVersion(stdout, {"mrqpsim", "", ""});
+    return 0;
+  }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto parsed = mrqp::sim::parseSimOptions(args);
   if (!parsed.options) {

@@ -1,5 +1,9 @@
 #include "radiotestutil.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -86,6 +90,38 @@ std::string todayMmDdYy() {
   return text;
 }
 
+ConsoleRun runConsoleProgram(const std::string& folder, const std::string& program,
+                             const std::string& argv0, const std::vector<std::string>& args,
+                             const std::string& logs) {
+  const std::string bin = std::string(MRQP_BIN_DIR) + "/" + program;
+  std::vector<std::string> all = {argv0};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string out = logs + "/run.out", err = logs + "/run.err";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || o < 0 || e < 0 || ::chdir(folder.c_str()) != 0) ::_exit(125);
+    ::dup2(in, 0);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(126);
+  }
+  ConsoleRun r;
+  int st = 0;
+  if (pid > 0 && ::waitpid(pid, &st, 0) == pid)
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  std::vector<std::uint8_t> o = readBytes(out), e = readBytes(err);
+  r.out.assign(o.begin(), o.end());
+  r.err.assign(e.begin(), e.end());
+  return r;
+}
+
 void RadioProgramTest::startRadio(const std::vector<std::string>& options) {
   sim.reset();
   sim = std::make_unique<SimRadio>(dir->path(), options);
@@ -103,7 +139,8 @@ std::unique_ptr<Terminal> RadioProgramTest::runProgram(const std::string& progra
   bells_ = 0;
   const std::string setup = shell_setup.empty() ? "" : "(" + shell_setup + "; \"$0\" \"$@\")";
   o.argv = {"/bin/sh", "-c",
-            (setup.empty() ? "\"$0\" \"$@\"" : setup) + "; rc=$?; echo $rc > " + status_file_ +
+            (setup.empty() ? "\"$0\" \"$@\"" : setup) + "; rc=$?; " +
+                (after_run.empty() ? "" : after_run + "; ") + "echo $rc > " + status_file_ +
                 "; exit $rc",
             std::string(MRQP_BIN_DIR) + "/" + program};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
@@ -130,6 +167,30 @@ void RadioProgramTest::respond(Terminal& t, const std::string& text, const std::
   } else {
     t.key(key);
   }
+}
+
+pid_t RadioProgramTest::programPid(Terminal& t, const std::string& program) {
+  // The pane's shell starts the test's shell, which starts the program: the first process
+  // below the pane whose executable is the program.
+  std::vector<int> pending = {std::atoi(t.paneInfo("#{pane_pid}").c_str())};
+  while (!pending.empty()) {
+    const int pid = pending.back();
+    pending.pop_back();
+    if (pid <= 0) continue;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    char exe[4096];
+    const ssize_t n = ::readlink((proc + "/exe").c_str(), exe, sizeof exe - 1);
+    if (n > 0) {
+      const std::string path(exe, static_cast<std::size_t>(n));
+      if (path.size() > program.size() &&
+          path.compare(path.size() - program.size() - 1, std::string::npos, "/" + program) == 0)
+        return pid;
+    }
+    std::ifstream in(proc + "/task/" + std::to_string(pid) + "/children");
+    int child = 0;
+    while (in >> child) pending.push_back(child);
+  }
+  return -1;
 }
 
 int RadioProgramTest::exitStatus(Terminal& t, int timeout_ms) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,21 @@ bool progressPartWay(const Screen& s, const std::string& box_text);
 // Today's MM/DD/YY as the writer stamps it.
 std::string todayMmDdYy();
 
+// A console program's run: exit status (128 + signal when it died of one), standard output
+// and standard error.
+struct ConsoleRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a built program of the suite in folder, standard input from /dev/null, argv0 as its
+// caller gives it (the menu starts mrqpwt and mrqprd with an empty one); logs is a folder for
+// the program's output.
+ConsoleRun runConsoleProgram(const std::string& folder, const std::string& program,
+                             const std::string& argv0, const std::vector<std::string>& args,
+                             const std::string& logs);
+
 class RadioProgramTest : public ::testing::Test {
  protected:
   std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
@@ -70,6 +87,13 @@ class RadioProgramTest : public ::testing::Test {
   void respond(Terminal& t, const std::string& text, const std::string& key = "Enter");
   // Waits for the program to end; its exit status.
   int exitStatus(Terminal& t, int timeout_ms = 60000);
+  // The process id of the program runProgram started (mrqpwt, say); -1 when it is not
+  // running.
+  static pid_t programPid(Terminal& t, const std::string& program);
+
+  // A shell command run in the program's shell after it ends, before its status is written
+  // (the terminal modes saved with "stty -a > FILE", say). Empty: none.
+  std::string after_run;
 
   std::string path(const std::string& name) const { return dir->file(name); }
 

@@ -48,6 +48,10 @@ const ReadCase READ_CASES[] = {
     {"Scan16 0x05", {"--model", "Scan16", "--version-byte", "05"}, false, 2, 1, "50"},
     {"Standard2 0x04", {"--model", "Standard2", "--version-byte", "04"}, true, 0, 0, "04"},
     {"Standard8 0x13", {"--model", "Standard8", "--version-byte", "13"}, true, 1, 0, "13"},
+    // The size of a Standard radio comes from its version byte: below 0x10 two channels,
+    // from 0x10 eight; the revision is the high then the low nibble, each plus 0x30.
+    {"Standard2 0x0F", {"--model", "Standard2", "--version-byte", "0F"}, true, 0, 0, "0?"},
+    {"Standard8 0x10", {"--model", "Standard8", "--version-byte", "10"}, true, 1, 0, "10"},
     {"Plus2 0x23", {"--model", "Plus2", "--version-byte", "23"}, false, 0, 1, "23"},
     {"Plus8 0x32", {"--model", "Plus8", "--version-byte", "32"}, false, 1, 1, "32"},
     // Consolidated capacities: 0xF 16 channels; bit 4 first (2 or 4); then bit 5 (8); else 16.

@@ -1,6 +1,8 @@
 // mrqpwt end to end: the real program in a terminal, programming mrqpsim on a pseudo-terminal.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -294,6 +296,29 @@ TEST_F(WriterTest, FileThatIsNotAPersonalityIsNotProgrammed) {
   EXPECT_EQ(readBytes(path("FLEET.MQP")), text);
 }
 
+// A personality the user may not read is said to be unreadable, with the reason, not taken
+// for a file of another kind. The superuser reads any file, so as root the program runs as
+// the unprivileged user "nobody" (with setpriv) for this test.
+TEST_F(WriterTest, UnreadablePersonalityIsToldWithTheReason) {
+  std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(1, 1));
+  ASSERT_EQ(::chmod(path("FLEET.MQP").c_str(), 0), 0);
+  std::string setup;
+  if (::geteuid() == 0) {
+    if (::access("/usr/bin/setpriv", X_OK) != 0)
+      GTEST_SKIP() << "running as root without setpriv: permissions do not bind";
+    ASSERT_EQ(::chmod(dir->path().c_str(), 0755), 0);
+    setup = "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"";
+  }
+  auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL}, 1, setup);
+  respond(*t, "Failed to initialize Comm Port.");  // no radio in this test
+  expectScreen(*t, "No permission for this file or folder.");
+  respond(*t, "File cannot be read - Cannot Continue.");
+  EXPECT_EQ(exitStatus(*t), 0) << t->capture().dump();
+  EXPECT_FALSE(t->last().contains("File is not a Personality"));
+  ASSERT_EQ(::chmod(path("FLEET.MQP").c_str(), 0644), 0);
+  EXPECT_EQ(readBytes(path("FLEET.MQP")), before);
+}
+
 TEST_F(WriterTest, VerificationFailureOnScanRadioWithItsOwnBytes) {
   // The scan radio keeps its bytes at 0x120-0x12F, the image holds zeros there, and the
   // read-back covers all 512 bytes.
@@ -416,6 +441,9 @@ TEST_F(WriterTest, DebugImageWriteFailureIsALineOnTheTerminal) {
       << t->last().dump();
   EXPECT_FALSE(sentAny(*sim, "G1"));  // it waits for the key before the transfer
   t->type("x");
+  // The record cannot be saved after the transfer either: the user is told why.
+  expectScreen(*t, "File too large.");
+  respond(*t, "Could not save record.");
   EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
   sim->finish();
   EXPECT_EQ(slice(sim->memory(), 0x20, 4), RX_151805);

@@ -200,5 +200,40 @@ TEST(DispatchRadio, HomeAndPriorityChecks) {
   }
 }
 
+// The "Only 8 chans active" question keeps a fixed priority channel up to the eighth
+// channel (index 7) and stops at the ninth (index 8), for each radio that asks it; the home
+// channel is off, so only the priority check can stop.
+TEST(DispatchRadio, EightActivePriorityLimitIsTheEighthChannel) {
+  struct {
+    RadioModel model;
+    int capacity;
+    int plus;
+  } targets[] = {{RadioModel::Standard8, 0, 0}, {RadioModel::Plus8, 0, 1},
+                 {RadioModel::Consolidated, 8, 1}};
+  for (const auto& t : targets) {
+    for (int priority : {7, 8}) {
+      SCOPED_TRACE(testing::Message() << "model " << static_cast<int>(t.model)
+                                      << " priority index " << priority);
+      Personality p = record(2, t.plus);
+      p.scan_prog_mode = 1;
+      p.priority1_channel = static_cast<std::uint8_t>(priority);
+      ScriptedPrompts ui(std::deque<bool>(4, true));
+      DispatchDecision d = dispatchRadio(p, t.model, t.capacity, ui);
+      ASSERT_FALSE(ui.shown.empty());
+      EXPECT_EQ(ui.shown[0], EIGHT);
+      if (priority == 7) {
+        EXPECT_EQ(d.status, 1);
+        EXPECT_NE(d.handler(), 0);
+        for (const std::string& shown : ui.shown) EXPECT_EQ(shown[0], '?') << shown;
+      } else {
+        EXPECT_EQ(d.status, 0);
+        EXPECT_EQ(d.handler(), 0);
+        ASSERT_EQ(ui.shown.size(), 2u);
+        EXPECT_EQ(ui.shown[1], std::string("!") + PRIORITY_INVALID_TEXT);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrqp

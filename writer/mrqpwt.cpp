@@ -2,14 +2,12 @@
 //   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK
 //   mrqpwt NONE RADIO_VER_ID MASK
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
+#include "consolekeys.h"
 #include "personality.h"
+#include "progargs.h"
 #include "messagebox.h"
 #include "radioui.h"
 #include "screen.h"
@@ -21,22 +19,10 @@ namespace {
 // One character from standard input, taken as it is typed (no Enter needed, no echo); the
 // rest of a key's sequence is dropped. An end of input ends the wait.
 void readOneCharacter() {
-  termios saved{};
-  const bool tty = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (tty) {
-    termios one = saved;
-    one.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    one.c_cc[VMIN] = 1;
-    one.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &one);
-  }
-  char c = 0;
-  while (::read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
-  }
-  if (tty) {
-    ::tcflush(STDIN_FILENO, TCIFLUSH);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  }
+  mrqp::ConsoleKeys keys(false);
+  unsigned char c = 0;
+  (void)keys.readByte(c);
+  keys.dropTypeAhead();
 }
 
 class ScreenWriterUi final : public mrqp::WriterUi {
@@ -48,6 +34,9 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     return ui_.askYesNo(mrqp::MB_YES_NO, text, second_text);
   }
   void notice(std::string_view text) override { ui_.waitNotice(text); }
+  void waitNotice(std::string_view text, std::string_view second_text) override {
+    ui_.waitNotice(text, second_text);
+  }
   bool askStandbyYesNo(std::string_view text) override {
     return ui_.askYesNo(mrqp::MB_STANDBY, text);
   }
@@ -67,15 +56,23 @@ class ScreenWriterUi final : public mrqp::WriterUi {
 
 }  // namespace
 
+const mrqp::ProgramUsage USAGE = {
+    "mrqpwt",
+    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
+    "       mrqpwt NONE RADIO_VER_ID MASK\n",
+    "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
+    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n"
+    "Exit status: 1 programmed and verified, 0 not attempted, 2 no such personality\n"
+    "file, 3 the transfer or the verification failed.\n",
+};
+
 int main(int argc, char** argv) {
-  if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--help") == 0)) {
-    std::fprintf(stderr,
-                 "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
-                 "       mrqpwt NONE RADIO_VER_ID MASK\n"
-                 "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
-                 "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n");
+  if (argc < 2) {
+    std::fputs(USAGE.usage, stderr);
+    std::fputs(USAGE.description, stderr);
     return mrqp::WT_NOT_ATTEMPTED;
   }
+  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
   mrqp::WriterState state;
   state.args = mrqp::parseWriterArgs(argc, argv);
   state.stored_port = mrqp::radioProgramComPort();
@@ -87,7 +84,8 @@ int main(int argc, char** argv) {
     return mrqp::WT_NOT_ATTEMPTED;
   }
   ScreenWriterUi ui;
-  if (!opened) ui.failure(mrqp::MSG_COMM_INIT_FAILED);
+  // Why the port could not be opened is told on the screen, before the link's own messages.
+  if (!opened) mrqp::showPortFailure(port, ui);
 
   mrqp::RadioLink link(port, ui);
   const int status = mrqp::runWriter(state, link, port, ui);

@@ -36,10 +36,14 @@ std::string todayText() {
 
 void ensurePortOpen(WriterState& s, SerialPort& port, WriterUi& ui) {
   if (port.isOpen()) return;
-  if (!port.openPort(s.stored_port)) ui.failure(MSG_COMM_INIT_FAILED);
+  if (!port.openPort(s.stored_port)) showPortFailure(port, ui);
 }
 
 }  // namespace
+
+void showPortFailure(const SerialPort& port, WriterUi& ui) {
+  ui.waitNotice(MSG_COMM_INIT_FAILED, portErrorReason(port.error()));
+}
 
 RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   ensurePortOpen(s, port, ui);
@@ -75,18 +79,26 @@ int loadWriterPersonality(WriterState& s, WriterUi& ui) {
   if (s.args.personality_path.empty() || !fileExists(s.personality_path)) return WT_FILE_MISSING;
   // A file that cannot be read, or is not 1278 bytes long, is not programmed: a zero or
   // partial record would go into the radio and then be saved over the file.
-  if (loadPersonality(s.personality_path, s.personality) != LoadResult::LOADED) {
+  LoadResult loaded = loadPersonality(s.personality_path, s.personality);
+  const int err = errno;
+  if (loaded != LoadResult::LOADED) {
     s.personality = Personality{};
-    ui.failure(MSG_NOT_PERSONALITY);
+    if (loaded == LoadResult::CANNOT_OPEN) {
+      ui.waitNotice(MSG_CANNOT_READ, fileFailureText(err));
+    } else {
+      ui.failure(MSG_NOT_PERSONALITY);
+    }
     return WT_NOT_ATTEMPTED;
   }
   return WT_PROGRAMMED;
 }
 
-void saveWriterPersonality(WriterState& s) {
+void saveWriterPersonality(WriterState& s, WriterUi& ui) {
   prepareRecordForSave(s.personality, s.run);
-  // A file that cannot be written is left as it was; nothing is reported.
-  (void)savePersonality(s.personality_path, s.personality);
+  // A file that cannot be written is left as it was, and the user is told why.
+  if (savePersonality(s.personality_path, s.personality)) return;
+  const int err = errno;
+  ui.waitNotice(MSG_RECORD_NOT_SAVED, fileFailureText(err));
 }
 
 void dumpImage(const WriterState& s, WriterUi& ui) {
@@ -109,7 +121,7 @@ int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant) {
     sent = link.writeRadio(full, variant) > 0;
   }
   // The record is saved whether or not the transfer went through (restore flag to 0).
-  saveWriterPersonality(s);
+  saveWriterPersonality(s, ui);
   if (!sent) return 0;
   ui.standby(MSG_VERIFYING);
   if (link.verifyRadio(full, s.readback_full, variant) <= 0) {
@@ -123,7 +135,7 @@ int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui) {
   const RadioImage& standard = s.run.images.standard;
   // A Standard radio that was not written leaves the record unsaved.
   if (link.writeRadio(standard, LINK_VARIANT_6) <= 0) return 0;
-  saveWriterPersonality(s);  // restore flag to 1
+  saveWriterPersonality(s, ui);  // restore flag to 1
   ui.standby(MSG_VERIFYING);
   if (link.verifyRadio(standard, s.readback_standard, LINK_VARIANT_6) <= 0) {
     ui.failure(MSG_VERIFY_ERROR);

@@ -27,6 +27,7 @@ inline constexpr const char* MSG_COMM_RESTORE_FAILED = "Failed to Restore initia
 inline constexpr const char* MSG_COMM_RESTORE_SECOND = "   ERROR:  Interrupts still active     ";
 inline constexpr const char* MSG_FILE_MISSING = "\n File does not exist - Cannot Continue.";
 inline constexpr const char* MSG_NOT_PERSONALITY = "File is not a Personality - Cannot Continue.";
+inline constexpr const char* MSG_CANNOT_READ = "File cannot be read - Cannot Continue.";
 inline constexpr const char* MSG_ALT_REF_QUESTION =
     "Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort";
 inline constexpr const char* MSG_RADIO_ID_ERROR =
@@ -34,6 +35,7 @@ inline constexpr const char* MSG_RADIO_ID_ERROR =
 inline constexpr const char* MSG_READING_ID = "Reading radio ID and Version";
 inline constexpr const char* MSG_VERIFYING = "verifying the write.";
 inline constexpr const char* MSG_VERIFY_ERROR = "Error in verify.";
+inline constexpr const char* MSG_RECORD_NOT_SAVED = "Could not save record. ";
 inline constexpr const char* MSG_DEBUG_WRITE_FAILURE = "debug file mrqpper.dat write failure";
 inline constexpr const char* DEBUG_IMAGE_FILE = "mrqpper.dat";
 
@@ -45,6 +47,8 @@ class WriterUi : public LinkUi, public WriterPrompts {
   virtual bool askStandbyYesNo(std::string_view text) = 0;
   // A line on standard output outside the screen, then one character from the keyboard.
   virtual void consoleWait(std::string_view text) = 0;
+  // A MB_WAIT box with two lines.
+  virtual void waitNotice(std::string_view text, std::string_view second_text) = 0;
 };
 
 // The writer's state for its one run.
@@ -63,6 +67,9 @@ struct WriterState {
   int stored_port = 1;  // the settings file's COM port: 2 = COM2, else COM1
 };
 
+// "Failed to initialize Comm Port." with the reason the port could not be opened.
+void showPortFailure(const SerialPort& port, WriterUi& ui);
+
 // Identification: variant 15 (scan and Consolidated radios), then variant 6.
 RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
 
@@ -70,12 +77,14 @@ RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port,
 void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
 
 // Loads the record; WT_FILE_MISSING when there is no such file, WT_NOT_ATTEMPTED (after a
-// notice) when it is not a personality, WT_PROGRAMMED when loaded.
+// notice) when it cannot be read (with the reason) or is not a personality, WT_PROGRAMMED
+// when loaded.
 int loadWriterPersonality(WriterState& s, WriterUi& ui);
 
 // The handler's restore flag and cleanTxMarkers, then the record saved over the
-// personality file (atomically).
-void saveWriterPersonality(WriterState& s);
+// personality file (atomically). A failed save is told (MSG_RECORD_NOT_SAVED and why): the
+// radio holds what the file does not, such as the programming date.
+void saveWriterPersonality(WriterState& s, WriterUi& ui);
 
 // The full-layout image into mrqpper.dat.
 void dumpImage(const WriterState& s, WriterUi& ui);

@@ -10,6 +10,8 @@ TEST(WriterIds, ModelsCapacitiesAndVersionTexts) {
   EXPECT_EQ(modelFromVariant15(0x53), RadioModel::Consolidated);
   EXPECT_EQ(modelFromVariant6(0x04), RadioModel::Standard2);
   EXPECT_EQ(modelFromVariant6(0x13), RadioModel::Standard8);
+  EXPECT_EQ(modelFromVariant6(0x0F), RadioModel::Standard2);  // the boundary of the sizes
+  EXPECT_EQ(modelFromVariant6(0x10), RadioModel::Standard8);
   EXPECT_EQ(modelFromVariant6(0x23), RadioModel::Plus2);
   EXPECT_EQ(modelFromVariant6(0x3F), RadioModel::Plus8);
   EXPECT_EQ(modelFromVariant6(0x40), RadioModel::NoRadio);
