@@ -83,8 +83,16 @@ std::string toggleChoice(const FormField& f, bool bitSet) {
   return choice;
 }
 
+bool isPathField(const FormField& f) { return upperType(f.type) == 'P' && !isToggle(f); }
+
 std::string fieldText(const FormField& f) {
   std::string text;
+  if (isPathField(f)) {
+    if (!f.value) return text;
+    const std::string& path = *static_cast<const std::string*>(f.value);
+    const int w = fieldWidth(f);
+    return pathView(path, pathEndOffset(static_cast<int>(path.size()), w), w);
+  }
   if (isToggle(f)) {
     text = toggleChoice(f, toggleBit(f));
   } else if (f.value) {
@@ -158,6 +166,9 @@ void storeField(void* value, const char* text, char type, int width) {
     case 'U':
       *static_cast<std::uint16_t*>(value) = leadingNumber(text);
       break;
+    case 'P':
+      static_cast<std::string*>(value)->assign(text, strnlen(text, PATH_FIELD_MAX));
+      break;
     default: break;
   }
 }
@@ -165,6 +176,7 @@ void storeField(void* value, const char* text, char type, int width) {
 std::optional<int> fieldKey(const FormField& f, int code) {
   if (code < 32 || code > 126) return code;
   if (!isEditable(f)) return code;
+  if (upperType(f.type) == 'P') return code;  // paths keep their case
   if (upperType(f.type) == 'C') {
     if ((f.flags & FF_UPPER) && code >= 'a' && code <= 'z') return code - 'a' + 'A';
     return code;
@@ -237,6 +249,100 @@ void EditBuffer::trim() {
   while (len > 0 && buf[len - 1] == ' ') --len;
   buf[len] = '\0';
   pos = std::min(pos, len);
+}
+
+// --- Path fields -----------------------------------------------------------------------------
+
+std::string pathView(std::string_view text, int offset, int width) {
+  if (width <= 0) return {};
+  const int len = static_cast<int>(text.size());
+  offset = std::clamp(offset, 0, std::max(len, 0));
+  std::string shown(text.substr(static_cast<std::size_t>(offset),
+                                static_cast<std::size_t>(std::min(width, len - offset))));
+  if (width >= 3) {
+    if (offset > 0) shown[0] = PATH_CUT_LEFT;
+    if (offset + width < len) shown[static_cast<std::size_t>(width - 1)] = PATH_CUT_RIGHT;
+  }
+  return shown;
+}
+
+int pathEndOffset(int len, int width) { return std::max(0, len - std::max(width, 0)); }
+
+int pathScroll(int len, int pos, int offset, int width) {
+  if (width <= 0 || len < 0) return 0;
+  pos = std::clamp(pos, 0, len);
+  // The column after the text takes the cursor at the end, so at most len + 1 - width.
+  offset = std::clamp(offset, 0, std::max(0, len + 1 - width));
+  if (width < 3) {  // no marks
+    if (pos < offset) offset = pos;
+    if (pos > offset + width - 1) offset = pos - width + 1;
+    return offset;
+  }
+  const bool rightMark = offset + width < len;
+  const int first = offset > 0 ? offset + 1 : offset;               // first column the cursor may take
+  const int last = offset + width - 1 - (rightMark ? 1 : 0);        // last one
+  if (pos < first) {
+    offset = pos <= 1 ? 0 : pos - 1;
+  } else if (pos > last) {
+    // the cursor in the last column when nothing follows it, else just before the mark
+    offset = pos >= len - 1 ? pos - width + 1 : pos - width + 2;
+  }
+  return std::max(offset, 0);
+}
+
+PathEdit::PathEdit(std::string_view initial, int w)
+    : text(initial.substr(0, std::min<std::size_t>(initial.size(), PATH_FIELD_MAX))),
+      width(std::clamp(w, 0, FIELD_MAX_WIDTH)) {}
+
+bool PathEdit::type(char c) {
+  const std::size_t p = static_cast<std::size_t>(pos);
+  if (insert && pos < len()) {
+    if (len() >= PATH_FIELD_MAX) return false;  // a full field takes nothing
+    text.insert(p, 1, c);
+  } else {
+    if (pos >= PATH_FIELD_MAX) return false;
+    if (pos < len()) text[p] = c;
+    else text.push_back(c);
+  }
+  ++pos;
+  follow();
+  return true;
+}
+
+bool PathEdit::backspace() {
+  if (pos < 1 || len() < 1) return false;
+  if (pos < len()) {
+    --pos;
+    text.erase(static_cast<std::size_t>(pos), 1);
+  } else {
+    text.pop_back();
+    pos = len();
+  }
+  follow();
+  return true;
+}
+
+bool PathEdit::deleteChar() {
+  if (len() < 1 || pos >= len()) return false;
+  text.erase(static_cast<std::size_t>(pos), 1);
+  follow();
+  return true;
+}
+
+void PathEdit::clear() {
+  text.clear();
+  pos = offset = 0;
+}
+
+void PathEdit::trim() {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  pos = std::min(pos, len());
+  follow();
+}
+
+void PathEdit::moveTo(int p) {
+  pos = std::clamp(p, 0, len());
+  follow();
 }
 
 int skipField(const Form& form, int i, int lastKeyCode) {
@@ -436,42 +542,85 @@ int editField(Form* form, FormField* field, int index) {
     printAt(win, 4, statusRow, 3, "%s", f.text);
   }
 
+  // A path field edits its whole path; buf then holds only the part shown.
+  const bool path = isPathField(f);
+  std::optional<PathEdit> pe;
+  if (path) {
+    pe.emplace(f.value ? std::string_view(*static_cast<const std::string*>(f.value))
+                       : std::string_view(f.buf, strnlen(f.buf, static_cast<std::size_t>(width))),
+               width);
+    copyIntoBuf(f, pe->view());
+  }
   EditBuffer eb(f.buf, width);
+  auto pos = [&] { return path ? pe->pos : eb.pos; };
+  auto len = [&] { return path ? pe->len() : eb.len; };
+  auto moveTo = [&](int p) {
+    if (path) pe->moveTo(p);
+    else eb.pos = p;
+  };
+  // After the text changed or the cursor moved: the shown part of a path.
+  auto sync = [&] {
+    if (path) copyIntoBuf(f, pe->view());
+  };
+
   const std::uint8_t hl = highlight(f);
   auto show = [&]() {
+    sync();
     putPadded(win, f.row, f.col, f.buf, width, hl);
     setAttr(win, hl);
   };
-  auto cursorShape = [&]() { setCursorShape(eb.insert ? CursorShape::Block : CursorShape::Underline); };
+  auto insertMode = [&] { return path ? pe->insert : eb.insert; };
+  auto cursorShape = [&]() { setCursorShape(insertMode() ? CursorShape::Block : CursorShape::Underline); };
   show();
   cursorShape();
 
+  // The text (trimmed when asked and the field has FF_TRIM) into the bound value.
+  auto store = [&](bool trim) {
+    if (path) {
+      if (trim && (f.flags & FF_TRIM)) pe->trim();
+      if (f.value) *static_cast<std::string*>(f.value) = pe->text;
+      sync();
+      return;
+    }
+    eb.cut();
+    if (trim && (f.flags & FF_TRIM)) eb.trim();
+    storeField(f.value, f.buf, f.type, width);
+  };
+  // The edit goes on from the text the field now holds.
+  auto resume = [&](bool fromValue, int p) {
+    if (path) {
+      if (fromValue && f.value) pe->text = *static_cast<const std::string*>(f.value);
+      pe->moveTo(p < 0 ? pe->len() : p);
+    } else {
+      f.buf[width] = '\0';
+      eb.len = static_cast<int>(std::strlen(f.buf));
+      eb.pos = p < 0 ? eb.len : p;
+    }
+  };
+
   // Step 6: store, check; true when the field may be left.
   auto finish = [&](int key, bool trim) {
-    eb.cut();
-    if (!toggle) {
-      if (trim && (f.flags & FF_TRIM)) eb.trim();
-      storeField(f.value, f.buf, f.type, width);
-    }
+    if (!path) eb.cut();
+    if (!toggle) store(trim);
     if (!f.check || f.check(win, f.value, f.buf, key, index)) return true;
     // refused: the text stays, the cursor goes back to the start
+    resume(false, 0);
     show();
-    eb.len = static_cast<int>(std::strlen(f.buf));
-    eb.pos = 0;
     return false;
   };
 
   int result = 0;
   for (;;) {
-    wmove(win, f.row, std::min(f.col + eb.pos, getmaxx(win) - 1));
+    const int column = path ? pe->cursorColumn() : eb.pos;
+    wmove(win, f.row, std::min(f.col + column, getmaxx(win) - 1));
     refreshWindow(win);
     int key = filterKey(&f);
     if (key >= 32 && key <= 126 && isEditable(f)) {
-      if (eb.type(static_cast<char>(key))) show();
+      if (path ? pe->type(static_cast<char>(key)) : eb.type(static_cast<char>(key))) show();
       continue;
     }
     if (isEndingKey(key)) {
-      if (eb.pos < f.min_pos) continue;
+      if (pos() < f.min_pos) continue;
       if (finish(key, true)) {
         result = key;
         break;
@@ -481,40 +630,50 @@ int editField(Form* form, FormField* field, int index) {
     const int fkey = functionKeyNumber(key);
     switch (key) {
       case KC_LEFT:
-        if (!isEditable(f) || eb.pos == 0) {
+        if (!isEditable(f) || pos() == 0) {
           if (finish(key, true)) result = key;
         } else {
-          --eb.pos;
+          moveTo(pos() - 1);
+          show();
         }
         break;
       case KC_RIGHT:
-        if (!isEditable(f) || eb.pos >= eb.len) {
+        if (!isEditable(f) || pos() >= len()) {
           if (finish(key, true)) result = key;
         } else {
-          ++eb.pos;
+          moveTo(pos() + 1);
+          show();
         }
         break;
       case KC_HOME_OF_FIELD:
-        if (isEditable(f)) eb.pos = 0;
+        if (isEditable(f)) {
+          moveTo(0);
+          show();
+        }
         break;
       case KC_END_OF_FIELD:
-        if (isEditable(f)) eb.pos = eb.len;
+        if (isEditable(f)) {
+          moveTo(len());
+          show();
+        }
         break;
       case KC_INS:
         if (isEditable(f)) {
-          eb.insert = !eb.insert;
+          if (path) pe->insert = !pe->insert;
+          else eb.insert = !eb.insert;
           cursorShape();
         }
         break;
       case KC_BS:
-        if (isEditable(f) && eb.backspace()) show();
+        if (isEditable(f) && (path ? pe->backspace() : eb.backspace())) show();
         break;
       case KC_DEL:
-        if (isEditable(f) && eb.deleteChar()) show();
+        if (isEditable(f) && (path ? pe->deleteChar() : eb.deleteChar())) show();
         break;
       case KC_CLEAR:
         if (isEditable(f)) {
-          eb.clear();
+          if (path) pe->clear();
+          else eb.clear();
           show();
         }
         break;
@@ -525,23 +684,20 @@ int editField(Form* form, FormField* field, int index) {
           copyIntoBuf(f, toggleChoice(f, toggleBit(f)));
           eb.len = static_cast<int>(std::strlen(f.buf));
           show();
-        } else if (eb.pos >= f.min_pos) {
+        } else if (pos() >= f.min_pos) {
           if (finish(key, false)) result = key;
         }
         break;
       case KC_PGUP:
       case KC_PGDN: {
         if (!form->page_fn) break;
-        eb.cut();
-        if (!toggle) {
-          if (f.flags & FF_TRIM) eb.trim();
-          storeField(f.value, f.buf, f.type, width);
-        }
+        if (!path) eb.cut();
+        if (!toggle) store(true);
         bool done = (!f.check || f.check(win, f.value, f.buf, key, index)) &&
                     form->page_fn(f.buf, key, form, index) != 0;
+        // the page function may have given the field a new text
+        resume(true, 0);
         show();
-        eb.len = static_cast<int>(strnlen(f.buf, static_cast<std::size_t>(width)));
-        eb.pos = 0;
         if (done) {
           activateForm(form);
           result = KC_HOME;
@@ -564,24 +720,27 @@ int editField(Form* form, FormField* field, int index) {
         if (fkey) {
           KeyHandler handler = form->key_handlers ? form->key_handlers[fkey - 1] : nullptr;
           if (!handler) break;
-          eb.cut();
-          if (f.flags & FF_TRIM) eb.trim();
+          if (path) {
+            if (f.flags & FF_TRIM) pe->trim();
+          } else {
+            eb.cut();
+            if (f.flags & FF_TRIM) eb.trim();
+          }
           if (f.flags & FF_CHECK_FKEY) {
-            storeField(f.value, f.buf, f.type, width);
+            store(false);
             if (f.check && !f.check(win, f.value, f.buf, key, index)) {
+              resume(false, -1);
               show();
-              eb.len = static_cast<int>(std::strlen(f.buf));
-              eb.pos = eb.len;
               break;
             }
           }
+          sync();
           int saved = s.currentField;
           deactivateForm(form);
           int r = handler(f.buf, key, form, index);
           activateForm(form);
-          f.buf[width] = '\0';
-          eb.len = static_cast<int>(std::strlen(f.buf));
-          eb.pos = 0;
+          // A handler sees only what a path field shows; the whole path stays as edited.
+          resume(false, 0);
           show();
           s.currentField = saved;
           if (r == KC_BACK && finish(KC_BACK, true)) result = KC_BACK;
@@ -591,10 +750,11 @@ int editField(Form* form, FormField* field, int index) {
     if (result != 0) break;
   }
 
-  // Step 7: the field back in its normal colour, the status line cleared.
+  // Step 7: the field back in its normal colour, the status line cleared; a path shows its end.
   setAttr(win, 0);
   if (toggle) putBlanks(win, statusRow, 3, 32, 0);
   else if (f.text) putBlanks(win, statusRow, 3, static_cast<int>(std::strlen(f.text)), 0);
+  if (path) copyIntoBuf(f, pathView(pe->text, pathEndOffset(pe->len(), width), width));
   putPadded(win, f.row, f.col, f.buf, width, normal(f));
   setCursorShape(CursorShape::Underline);
   return result;

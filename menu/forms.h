@@ -28,6 +28,13 @@ inline constexpr std::uint16_t FF_TRIM = 0x80;        // trailing blanks removed
 // Largest field width; a field's text buffer holds width + 1 characters.
 inline constexpr int FIELD_MAX_WIDTH = 80;
 
+// Path fields (type 'P' or 'p') hold a whole path of up to this many characters in a
+// std::string; the field shows width columns of it and scrolls sideways while edited.
+inline constexpr int PATH_FIELD_MAX = 4095;
+// The marks in the first or last column of a path field whose text goes on beyond that side.
+inline constexpr char PATH_CUT_LEFT = '<';
+inline constexpr char PATH_CUT_RIGHT = '>';
+
 struct Form;
 
 // Field check: the form's window, the bound value (already stored), the field's text, the
@@ -48,11 +55,13 @@ struct FormField {
   std::uint8_t min_pos = 0;  // cursor position needed before an ending key is taken
   std::uint8_t width = 0;    // display width and most characters typed, <= FIELD_MAX_WIDTH
   std::uint8_t bit = 0;      // toggle fields: bit 0..7 of the bound byte shown
-  char type = 'C';           // B, C, D, F, I or U (either case)
+  char type = 'C';           // B, C, D, F, I, U or P (either case)
   std::uint8_t attr = 0;     // colour; edited in (attr & 7) << 4
   std::uint8_t attr_or = 0;  // OR-ed into attr when drawn normally
   void* value = nullptr;     // bound variable, by type: B uint8_t, C char[width], D double,
-                             // F float, I int16_t, U uint16_t; toggle: the byte with the bit
+                             // F float, I int16_t, U uint16_t, P std::string (the whole
+                             // path; buf holds only what is shown); toggle: the byte
+                             // with the bit
   const char* help = nullptr;  // field help file (F9)
   const char* text = nullptr;  // label text / toggle "A/B" choices / status-line prompt
   FieldCheck check = nullptr;
@@ -121,8 +130,10 @@ int lastKey();
 
 // --- Pure parts (no terminal needed) ------------------------------------------------------
 
-// The text loadForm puts into the field's buffer (already cut to width).
+// The text loadForm puts into the field's buffer (already cut to width; a path field shows
+// the end of a long path, marked as cut).
 std::string fieldText(const FormField& field);
+bool isPathField(const FormField& field);
 // The toggle choice for a bit value: the first choice when set, the second otherwise (or when
 // the field has no bound byte).
 std::string toggleChoice(const FormField& field, bool bitSet);
@@ -149,6 +160,42 @@ struct EditBuffer {
   void clear();
   void cut();  // buf ends at len
   void trim();  // trailing blanks removed
+};
+
+// --- Path fields ---
+
+// The width columns of text that a path field shows from offset on: a text that goes on to
+// the left of the shown part has PATH_CUT_LEFT in the first column, one that goes on to the
+// right PATH_CUT_RIGHT in the last (fields narrower than 3 columns carry no marks).
+std::string pathView(std::string_view text, int offset, int width);
+// The offset that shows the end of the text (the whole text when it fits).
+int pathEndOffset(int len, int width);
+// The offset closest to offset that shows the cursor position pos (0..len) in a field of
+// width columns, never under a mark, and leaves no blank columns at the right while text is
+// hidden at the left.
+int pathScroll(int len, int pos, int offset, int width);
+
+// The edit buffer of a path field: the whole text, cursor, insert mode and the scroll
+// offset of what is shown.
+struct PathEdit {
+  std::string text;
+  int width;
+  int pos = 0;
+  int offset = 0;
+  bool insert = false;
+
+  PathEdit(std::string_view initial, int w);
+  int len() const { return static_cast<int>(text.size()); }
+  // As EditBuffer, with PATH_FIELD_MAX in place of the width.
+  bool type(char c);
+  bool backspace();
+  bool deleteChar();
+  void clear();
+  void trim();
+  void moveTo(int p);  // cursor to p (clamped to 0..len), the view follows
+  std::string view() const { return pathView(text, offset, width); }
+  int cursorColumn() const { return pos - offset; }  // inside the field
+  void follow() { offset = pathScroll(len(), pos, offset, width); }
 };
 
 // Cursor movement of runForm. skipField: where the cursor goes from a field that cannot be

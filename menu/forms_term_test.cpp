@@ -402,6 +402,58 @@ TEST_F(FormsTerminal, WithoutUtf8FramesUseTheTerminalsLineCharacters) {
   }
 }
 
+// --- Path fields ---------------------------------------------------------------------------------
+
+constexpr int PATH_ROW = 8, PATH_NAME_ROW = 9;
+
+TEST_F(FormsTerminal, APathFieldScrollsAndStoresTheWholePath) {
+  const std::string path = "/start/" + std::string(20, 'm') + "/the-end";  // 35 characters
+  auto t = start("path", {path});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  // Not edited: the end of the path, marked as cut at the left.
+  EXPECT_EQ(t->last().text(PATH_ROW, FIELD_COL, 12), "<mmm/the-end");
+  t->key("Up");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a path"));
+  // Edited: the start, with the cursor on the first character, marked as cut at the right.
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) { return s.text(PATH_ROW, FIELD_COL, 12) == "/start/mmmm>"; }))
+      << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL));
+  t->key("C-Right");  // to the end: the view follows the cursor
+  ASSERT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL + 11));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "<mm/the-end ");
+  t->type("/x");
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) { return s.text(PATH_ROW, FIELD_COL, 12) == "</the-end/x "; }))
+      << t->last().dump();
+  t->key("C-Left");
+  t->type("S");  // overwrite at the start of the whole path
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name"));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "<m/the-end/x");  // left: its end again
+  std::string line = result(*t, {"F1"});
+  std::string whole = "S" + path.substr(1) + "/x";
+  EXPECT_NE(line.find("path=[" + whole + "]"), std::string::npos) << line;
+  EXPECT_NE(line.find("checked=[" + whole + "]"), std::string::npos) << line;
+}
+
+TEST_F(FormsTerminal, ARefusedPathKeepsItsWholeText) {
+  const std::string path = "/srv/bad/" + std::string(30, 'k');
+  auto t = start("path", {path});
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  t->key("Up");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a path"));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitFor("Path refused.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Path refused."));
+  EXPECT_TRUE(cursorAt(*t, PATH_ROW, FIELD_COL));
+  EXPECT_EQ(t->capture().text(PATH_ROW, FIELD_COL, 12), "/srv/bad/kk>");
+  t->keys({"DC", "DC", "DC", "DC", "DC", "DC", "DC", "DC"});  // "/srv/bad" goes
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter a name")) << t->last().dump();
+  std::string line = result(*t, {"F1"});
+  EXPECT_NE(line.find("path=[/" + std::string(30, 'k') + "]"), std::string::npos) << line;
+}
+
 // --- The help viewer -----------------------------------------------------------------------------
 
 class HelpTerminal : public FormsTerminal {};

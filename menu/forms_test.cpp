@@ -186,6 +186,148 @@ TEST(EditBuffer, TrimRemovesTrailingBlanksOnly) {
   EXPECT_EQ(b.eb.pos, 3);
 }
 
+// --- Path fields -------------------------------------------------------------------------------
+
+TEST(PathView, MarksTheSidesWhereTheTextGoesOn) {
+  const std::string t = "abcdefghij";  // 10 characters
+  struct Case {
+    int offset, width;
+    const char* shown;
+  } cases[] = {
+      {0, 5, "abcd>"},   // more to the right
+      {5, 5, "<ghij"},   // the end: more to the left only
+      {3, 5, "<efg>"},   // both sides
+      {0, 10, "abcdefghij"}, {0, 12, "abcdefghij"},  // fits: no mark
+      {6, 5, "<hij"},    // the column after the text stays empty
+      {0, 2, "ab"},      // too narrow for marks
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pathView(t, c.offset, c.width), c.shown) << c.offset << "/" << c.width;
+  EXPECT_EQ(pathEndOffset(10, 5), 5);
+  EXPECT_EQ(pathEndOffset(3, 5), 0);
+}
+
+TEST(PathField, LoadShowsTheEndOfALongPathAndStoresTheWholeOne) {
+  std::string path = "/home/technician/radios";  // 23 characters
+  FormField f{.width = 10, .bit = 10, .type = 'P', .value = &path};
+  EXPECT_TRUE(isPathField(f));
+  EXPECT_EQ(fieldText(f), "<an/radios");
+  f.width = 30;
+  EXPECT_EQ(fieldText(f), path);
+  FormField lower{.width = 10, .type = 'p', .value = &path};
+  EXPECT_TRUE(isPathField(lower));
+
+  std::string stored;
+  std::string longText(300, 'x');
+  storeField(&stored, longText.c_str(), 'P', 36);  // the whole text, not the width
+  EXPECT_EQ(stored, longText);
+  // Paths keep their case, whatever the flags say.
+  FormField upper{.flags = FF_UPPER, .width = 10, .type = 'P', .value = &path};
+  EXPECT_EQ(fieldKey(upper, 'a'), 'a');
+  EXPECT_EQ(fieldKey(upper, '/'), '/');
+}
+
+TEST(PathEdit, TypingBeyondTheWidthScrollsAndKeepsEveryCharacter) {
+  PathEdit e("", 5);
+  for (char c : std::string("abcdefg")) EXPECT_TRUE(e.type(c));
+  EXPECT_EQ(e.text, "abcdefg");
+  EXPECT_EQ(e.pos, 7);
+  EXPECT_EQ(e.offset, 3);
+  EXPECT_EQ(e.view(), "<efg");  // the cursor in the column after the text
+  EXPECT_EQ(e.cursorColumn(), 4);
+  e.moveTo(0);
+  EXPECT_EQ(e.offset, 0);
+  EXPECT_EQ(e.view(), "abcd>");
+  EXPECT_EQ(e.cursorColumn(), 0);
+  EXPECT_TRUE(e.type('X'));  // overwrite from the start, as in every field
+  EXPECT_EQ(e.text, "Xbcdefg");
+}
+
+TEST(PathEdit, ALongPathOpensAtItsStartAndEndShowsItsEnd) {
+  const std::string path = "/srv/shop/" + std::string(50, 'q');  // 60 characters
+  PathEdit e(path, 36);
+  EXPECT_EQ(e.pos, 0);
+  EXPECT_EQ(e.view(), path.substr(0, 35) + ">");
+  e.moveTo(60);
+  EXPECT_EQ(e.offset, 25);
+  EXPECT_EQ(e.view(), "<" + path.substr(26, 34));
+  EXPECT_EQ(e.cursorColumn(), 35);
+  EXPECT_EQ(e.text, path);
+}
+
+TEST(PathEdit, TheCursorIsAlwaysShownAndNeverUnderAMark) {
+  const std::string text = "0123456789abcdefghij";  // 20 characters
+  PathEdit e(text, 6);
+  auto check = [&](const char* step) {
+    int c = e.cursorColumn();
+    EXPECT_GE(c, 0) << step << " pos " << e.pos;
+    EXPECT_LE(c, e.width - 1) << step << " pos " << e.pos;
+    if (e.offset > 0) {
+      EXPECT_GE(c, 1) << step << " pos " << e.pos;
+    }
+    if (e.offset + e.width < e.len()) {
+      EXPECT_LE(c, e.width - 2) << step << " pos " << e.pos;
+    }
+    EXPECT_EQ(e.view()[0] == PATH_CUT_LEFT, e.offset > 0) << step;
+  };
+  for (int p = 0; p <= 20; ++p) {
+    e.moveTo(p);
+    check("right");
+  }
+  for (int p = 20; p >= 0; --p) {
+    e.moveTo(p);
+    check("left");
+  }
+  e.moveTo(20);
+  while (e.backspace()) check("backspace");
+  EXPECT_EQ(e.text, "");
+  EXPECT_EQ(e.offset, 0);
+}
+
+TEST(PathEdit, DeletingNearTheEndBringsHiddenTextBack) {
+  PathEdit e("abcdefghij", 5);
+  e.moveTo(10);
+  EXPECT_EQ(e.offset, 6);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(e.backspace());
+  EXPECT_EQ(e.text, "abcdefg");
+  EXPECT_EQ(e.offset, 3);
+  EXPECT_EQ(e.view(), "<efg");
+  e.moveTo(2);
+  EXPECT_TRUE(e.deleteChar());
+  EXPECT_EQ(e.text, "abdefg");
+  e.moveTo(e.len());
+  EXPECT_FALSE(e.deleteChar());  // at the end nothing changes
+  EXPECT_EQ(e.text, "abdefg");
+}
+
+TEST(PathEdit, InsertTrimClearAndTheLongestPath) {
+  PathEdit e("/a/c  ", 4);
+  e.insert = true;
+  e.moveTo(3);
+  EXPECT_TRUE(e.type('b'));
+  EXPECT_TRUE(e.type('/'));
+  EXPECT_EQ(e.text, "/a/b/c  ");
+  e.trim();
+  EXPECT_EQ(e.text, "/a/b/c");
+  EXPECT_LE(e.pos, e.len());
+  e.clear();
+  EXPECT_EQ(e.text, "");
+  EXPECT_EQ(e.pos, 0);
+  EXPECT_EQ(e.offset, 0);
+
+  PathEdit full(std::string(PATH_FIELD_MAX + 10, 'z'), 36);  // cut to the longest path
+  EXPECT_EQ(full.len(), PATH_FIELD_MAX);
+  full.moveTo(PATH_FIELD_MAX);
+  EXPECT_FALSE(full.type('y'));  // full: nothing appended
+  full.insert = true;
+  full.moveTo(0);
+  EXPECT_FALSE(full.type('y'));  // nor inserted
+  full.insert = false;
+  EXPECT_TRUE(full.type('y'));   // overwriting still works
+  EXPECT_EQ(full.len(), PATH_FIELD_MAX);
+  EXPECT_EQ(full.text[0], 'y');
+}
+
 // --- Cursor movement ---------------------------------------------------------------------------
 
 // A directory-like form: a label, 70 cells in rows of seven, the cells from `filled` on

@@ -4,6 +4,8 @@
 //   grid    a directory-like grid of 7 x 10 select cells, the last cells empty
 //   dialog  a Yes/No dialog whose check refuses Yes on an empty name
 //   help    shows HELPDIR/<name> directly: formsdemo help HELPDIR NAME narrow|wide
+//   path    a path field of 12 columns holding PATH: formsdemo path HELPDIR PATH; its check
+//           refuses a path holding "bad" with "Path refused."
 // When the form ends the stored values are written to HELPDIR/result.txt.
 
 #include <cstdio>
@@ -30,6 +32,8 @@ struct DemoState {
   int pages = 0;
   int f1 = 0;
   std::string fieldHelp, windowHelp;
+  std::string path;
+  std::string checked;  // the path the path field's check last saw
 } demo;
 
 int onF1(char*, int, Form*, int) {
@@ -153,6 +157,38 @@ int runDialog() {
   return key;
 }
 
+int checkPath(WINDOW*, void* value, char*, int, int) {
+  demo.checked = *static_cast<std::string*>(value);
+  if (demo.checked.find("bad") != std::string::npos) {
+    messageBox(14, "Path refused.", MB_WAIT);
+    return 0;
+  }
+  return 1;
+}
+
+int runPath() {
+  FormField f[] = {
+      {.flags = FF_LABEL, .row = 1, .col = 2, .attr = 4, .text = "Path test form"},
+      {.flags = FF_LABEL, .row = 3, .col = 2, .attr = 7, .text = "Path:"},
+      {.flags = FF_TRIM, .row = 3, .col = 12, .width = 12, .bit = 12, .type = 'P', .attr = 6,
+       .attr_or = 8, .value = &demo.path, .text = "Enter a path", .check = checkPath},
+      {.flags = FF_LABEL, .row = 4, .col = 2, .attr = 7, .text = "Name:"},
+      {.flags = FF_TRIM, .row = 4, .col = 12, .width = 8, .bit = 8, .type = 'C', .attr = 6,
+       .attr_or = 8, .value = demo.name, .text = "Enter a name"},
+  };
+  Form form{.top = 5, .left = 0, .bottom = 20, .right = 79,
+            .field_count = static_cast<std::int16_t>(std::size(f)), .key_labels = DIALOG_LABELS,
+            .fields = f, .window_help = demo.windowHelp.c_str()};
+  if (!openForm(&form)) return 0;
+  loadForm(&form);
+  drawForm(&form);
+  int oldF1 = bindKey(PK_F1, KC_YES);
+  int key = runForm(&form, 4);  // the cursor starts in the name field
+  bindKey(PK_F1, oldF1);
+  closeForm(&form);
+  return key;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +202,10 @@ int main(int argc, char** argv) {
   int key = 0;
   if (mode == "grid") key = runGrid();
   else if (mode == "dialog") key = runDialog();
+  else if (mode == "path") {
+    demo.path = argc > 3 ? argv[3] : "";
+    key = runPath();
+  }
   else if (mode == "help") {
     showHelp(argc > 3 ? dir + "/" + argv[3] : "", argc > 4 && std::strcmp(argv[4], "narrow") == 0 ? KC_FIELD_HELP : KC_WINDOW_HELP);
     key = 1;
@@ -180,9 +220,11 @@ int main(int argc, char** argv) {
   endScreen();
   std::FILE* out = std::fopen((dir + "/result.txt").c_str(), "w");
   if (!out) return 4;
-  std::fprintf(out, "RESULT key=%d freq=%f zero=%f count=%d name=[%s] flags=%u byte=%u float=%f pages=%d f1=%d\n",
-              key, demo.freq, demo.zero, demo.count, demo.name, demo.flags, demo.byte,
-              static_cast<double>(demo.fl), demo.pages, demo.f1);
+  std::fprintf(out,
+               "RESULT key=%d freq=%f zero=%f count=%d name=[%s] flags=%u byte=%u float=%f pages=%d f1=%d "
+               "path=[%s] checked=[%s]\n",
+               key, demo.freq, demo.zero, demo.count, demo.name, demo.flags, demo.byte,
+               static_cast<double>(demo.fl), demo.pages, demo.f1, demo.path.c_str(), demo.checked.c_str());
   std::fclose(out);
   return 0;
 }
