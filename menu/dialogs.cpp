@@ -20,16 +20,6 @@ const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nul
 
 void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
 
-// Shows a choice question and reads keys until Y/y or N/n; true for yes.
-bool askYesNo(std::string_view question) {
-  messageBox(MB_ATTR, question, MB_CHOICE);
-  for (;;) {
-    int k = readKey();
-    if (k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-  }
-}
-
 void setText(FormField& f, std::string_view text) {
   std::size_t n = text.size() < f.width ? text.size() : f.width;
   std::memset(f.buf, 0, sizeof f.buf);
@@ -52,23 +42,6 @@ FormField entry(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::ui
   f.check = check;
   return f;
 }
-
-// A Yes/No dialog: the function keys reset to their defaults, F1 Yes and F2 as given, all ten
-// put back as they were when it ends.
-class DialogKeys {
- public:
-  explicit DialogKeys(int f2Code) {
-    resetFunctionKeys(save_);
-    bindKey(PK_F1, KC_YES);
-    bindKey(PK_F2, f2Code);
-  }
-  ~DialogKeys() { restoreFunctionKeys(save_); }
-  DialogKeys(const DialogKeys&) = delete;
-  DialogKeys& operator=(const DialogKeys&) = delete;
-
- private:
-  FunctionKeySave save_{};
-};
 
 // Titles around a utility: its own while it runs, the Utility menu's afterwards.
 class UtilityTitle {
@@ -175,6 +148,23 @@ Form extForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
     .window_help = "extwind.hlp"};
 
 }  // namespace
+
+bool askYesNo(std::string_view question) {
+  messageBox(MB_ATTR, question, MB_CHOICE);
+  for (;;) {
+    int k = readKey();
+    if (k == 'Y' || k == 'y') return true;
+    if (k == 'N' || k == 'n') return false;
+  }
+}
+
+DialogKeys::DialogKeys(int f2Code) {
+  resetFunctionKeys(save_);
+  bindKey(PK_F1, KC_YES);
+  bindKey(PK_F2, f2Code);
+}
+
+DialogKeys::~DialogKeys() { restoreFunctionKeys(save_); }
 
 int validateFilePath(std::string_view text) {
   std::string_view e = filePathError(text);

@@ -4,7 +4,25 @@
 
 #include <string_view>
 
+#include "keys.h"
+
 namespace mrqp {
+
+// Shows a choice question and reads keys until Y/y or N/n; true for yes.
+bool askYesNo(std::string_view question);
+
+// A Yes/No dialog: the function keys reset to their defaults, F1 Yes and F2 as given, all ten
+// put back as they were when it ends.
+class DialogKeys {
+ public:
+  explicit DialogKeys(int f2Code);
+  ~DialogKeys();
+  DialogKeys(const DialogKeys&) = delete;
+  DialogKeys& operator=(const DialogKeys&) = delete;
+
+ private:
+  FunctionKeySave save_{};
+};
 
 // Accept (1) or refuse (0) after showing the refusal's message.
 int validateFilePath(std::string_view text);

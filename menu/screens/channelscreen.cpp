@@ -1,12 +1,514 @@
 #include "menustate.h"  // before curses: see menustate.h
 #include "channelscreen.h"
 
+#include <cstring>
+#include <string>
+
+#include "channelchecks.h"
+#include "dirscreen.h"
+#include "encoder.h"
+#include "forms.h"
+#include "messagebox.h"
+#include "optionscreen.h"
+#include "radiodialogs.h"
+#include "savedialog.h"
+#include "textwindow.h"
+#include "tonetable.h"
+
 namespace mrqp {
 
-void runEditor() {}
+namespace {
 
-void showDecodeColumns() {}
+// Field layout: 14 heading fields, then 15 fields for each of the eight rows, so that field i
+// of row k has the index 14 + 15k + i in both views.
+constexpr int HEADING_FIELDS = 14;
+constexpr int ROW_FIELDS = 15;
+constexpr int FIELD_COUNT = HEADING_FIELDS + ROW_FIELDS * CHANNEL_ROWS;
 
-void redrawChannelScreen() {}
+enum RowField {
+  RF_NUMBER = 0,
+  RF_TX_FREQ = 1,
+  RF_RX_FREQ = 2,
+  RF_TX_TG = 3,
+  RF_RX_TG = 4,
+  RF_POWER = 5,
+  RF_STE = 6,
+  RF_DTMF = 7,
+  RF_ANI = 8,
+  RF_BUSY = 9,
+  RF_TB = 10,  // the options view's Xtal
+  RF_IND = 11,
+  RF_GRP = 12,
+  RF_SPR = 13,
+  RF_QCK = 14,
+};
+
+constexpr std::uint8_t VISIBLE_ATTR = PC_BROWN;
+constexpr std::uint8_t VISIBLE_OR = PC_BRIGHT;
+
+char sizeText[12];
+char bandText[4];
+char rangeText[10];
+
+FormField optionsFields[FIELD_COUNT];
+FormField decodeFields[FIELD_COUNT];
+
+int pageKey(char* buf, int key, Form* form, int index);
+int guardedKey(char* buf, int key, Form* form, int index);
+
+const char* const CHANNEL_LABELS[10] = {" Swap ", nullptr, nullptr, " Text ", "Progrm",
+                                        " Tone ", "Option", nullptr, " Help ", " Back "};
+// F1 is bound to KC_YES while the screen runs ("Swap" ends the form); F4 to F7 lead to the
+// other editor screens.
+const KeyHandler CHANNEL_HANDLERS[10] = {nullptr,    nullptr,    nullptr, guardedKey, guardedKey,
+                                         guardedKey, guardedKey, nullptr, nullptr,    nullptr};
+
+Form optionsForm{.top = 5, .left = 0, .bottom = 20, .right = 79, .field_count = FIELD_COUNT,
+    .key_labels = CHANNEL_LABELS, .key_handlers = CHANNEL_HANDLERS, .fields = optionsFields,
+    .window_help = "chan_win.hlp", .page_fn = pageKey};
+Form decodeForm{.top = 5, .left = 0, .bottom = 20, .right = 79, .field_count = FIELD_COUNT,
+    .key_labels = CHANNEL_LABELS, .key_handlers = CHANNEL_HANDLERS, .fields = decodeFields,
+    .window_help = "chan_win.hlp", .page_fn = pageKey};
+
+Form* activeForm = &decodeForm;
+
+int rowOf(int index) { return (index - HEADING_FIELDS) / ROW_FIELDS; }
+int fieldOf(int index) { return (index - HEADING_FIELDS) % ROW_FIELDS; }
+int indexOf(int row, int i) { return HEADING_FIELDS + ROW_FIELDS * row + i; }
+
+int rowsInUse() { return menuState().personality.radio_type == RT_TWO_CHANNEL ? 2 : CHANNEL_ROWS; }
+
+// --- Checks ------------------------------------------------------------------------------
+
+void showNotices(const CheckResult& r) {
+  for (const Notice& n : r.notices) messageBox(MB_ATTR, n.text, MB_WAIT, n.second);
+}
+
+void fillAndDraw(Form* f) {
+  if (!f->window) return;
+  loadForm(f);
+  drawForm(f);
+}
+
+void clearFillDraw(Form* f) {
+  if (!f->window) return;
+  clearForm(f);
+  loadForm(f);
+  drawForm(f);
+}
+
+ChannelEdit editAt(int row) {
+  MenuState& s = menuState();
+  return ChannelEdit{s.personality, s.editor, s.channelInUse, row};
+}
+
+BandLimits limits() {
+  const MenuState& s = menuState();
+  return {s.display.lower_mhz, s.display.upper_mhz};
+}
+
+int txFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
+  CheckResult r = txFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  showNotices(r);
+  if (r.accepted) fillAndDraw(activeForm);
+  return r.accepted ? 1 : 0;
+}
+
+int rxFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
+  CheckResult r = rxFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  showNotices(r);
+  if (r.accepted) fillAndDraw(activeForm);
+  return r.accepted ? 1 : 0;
+}
+
+// The transmit Tonegate default window of 2- and 8-channel PLUS radios.
+std::uint8_t overrideAnswer = 0;
+
+const char* const DEFAULT_LABELS[10] = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, " Help ", " Back "};
+
+FormField defaultFields[] = {
+    labelField(1, 4, "                TX TG DEFAULT SETTING", PC_RED),
+    labelField(2, 2, "NOTE: This applies to MRQ Plus radios only.", PC_GREEN),
+    labelField(3, 1, "  This Tx channel will automatically be programmed with a", PC_GREEN),
+    labelField(4, 1, " 10Hz TG tone. This is needed for proper Tx operation", PC_GREEN),
+    labelField(5, 1, " when the radio is initially powered up.", PC_GREEN),
+    labelField(6, 1, "  This default may be turned off by setting the Override", PC_GREEN),
+    labelField(7, 1, " Default below to YES. This may be desired when measuring", PC_GREEN),
+    labelField(8, 1, " radio parameters such as Tx hum and noise.", PC_GREEN),
+    labelField(10, 1, "  WARNING:  Improper Tx operation will result if this", PC_GREEN),
+    labelField(11, 13, "tone is removed from non-TG channels.", PC_GREEN),
+    labelField(13, 13, "Override Default?", PC_GREEN),
+    [] {
+      FormField f;
+      f.flags = FF_TOGGLE;
+      f.row = 13, f.col = 31, f.width = 4, f.bit = 0, f.type = 'C';
+      f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
+      f.value = &overrideAnswer;
+      f.help = "nohelp.hlp";
+      f.text = "Yes / No ";
+      return f;
+    }(),
+};
+
+Form defaultForm{.top = 5, .left = 10, .bottom = 20, .right = 70,
+    .field_count = fieldCount(defaultFields), .key_labels = DEFAULT_LABELS,
+    .fields = defaultFields, .window_help = "nohelp.hlp"};
+
+bool askTxDefaultOverride() {
+  overrideAnswer = 0;
+  bool yes = false;
+  if (openForm(&defaultForm)) {
+    loadForm(&defaultForm);
+    drawForm(&defaultForm);
+    runForm(&defaultForm, 0);
+    closeForm(&defaultForm);
+    yes = (overrideAnswer & 1) != 0;
+  }
+  overrideAnswer = 0;
+  clearFillDraw(activeForm);
+  drawKeyBar(keyBarWindow(), activeForm);
+  return yes;
+}
+
+int tonegateField(WINDOW*, void*, char* buf, int key, int index) {
+  MenuState& s = menuState();
+  int row = rowOf(index);
+  bool transmit = fieldOf(index) == RF_TX_TG;
+  CheckResult r = tonegateCheck(editAt(row), transmit, buf, key == KC_CTRL_E,
+                                s.editor.txDefaultAnswered);
+  showNotices(r);
+  if (r.askTxDefault) {
+    bool yes = askTxDefaultOverride();
+    applyTxDefaultAnswer(rowChannel(s.editor, row), yes, s.txTgOverride,
+                         s.editor.txDefaultAnswered);
+  }
+  if (r.accepted && transmit) fillAndDraw(activeForm);
+  return r.accepted ? 1 : 0;
+}
+
+int storeOptionsField(WINDOW*, void*, char*, int, int) {
+  MenuState& s = menuState();
+  storeRowOptions(s.editor, s.personality);
+  return 1;
+}
+
+template <CheckResult (*CHECK)(const Personality&, const EditorState&, int)>
+int optionField(WINDOW*, void*, char*, int, int index) {
+  MenuState& s = menuState();
+  storeRowOptions(s.editor, s.personality);
+  CheckResult r = CHECK(s.personality, s.editor, rowOf(index));
+  showNotices(r);
+  return r.accepted ? 1 : 0;
+}
+
+int tableField(WINDOW*, void*, char*, int, int) {
+  showDecodeColumns();
+  return 1;
+}
+
+int typeQ4Field(WINDOW*, void*, char*, int, int) {
+  MenuState& s = menuState();
+  storeRowOptions(s.editor, s.personality);
+  CheckResult r = typeQ4Check(s.personality);
+  showNotices(r);
+  return r.accepted ? 1 : 0;
+}
+
+// A function key on a toggle whose choice its check refuses is refused as well (toggles have
+// no check before function keys of their own), and the other screens see the rows' options.
+int guardedKey(char* buf, int key, Form* form, int index) {
+  MenuState& s = menuState();
+  if (form && index >= 0 && index < form->field_count) {
+    FormField& f = form->fields[index];
+    if ((f.flags & FF_TOGGLE) && f.check && !f.check(form->window, f.value, buf, key, index))
+      return 1;
+  }
+  storeRowOptions(s.editor, s.personality);
+  switch (key) {
+    case KC_F4: return textWindowKey(buf, key, form, index);
+    case KC_F5: return programFromEditorKey(buf, key, form, index);
+    case KC_F6: return toneTableKey(buf, key, form, index);
+    case KC_F7: return radioOptionsKey(buf, key, form, index);
+    default: return 1;
+  }
+}
+
+// --- Fields ------------------------------------------------------------------------------
+
+FormField entryField(std::uint8_t row, std::uint8_t col, std::uint8_t width, char type,
+                     void* value, const char* help, const char* prompt, FieldCheck check) {
+  FormField f;
+  f.flags = FF_CHECK_FKEY;
+  f.row = row, f.col = col, f.width = width, f.bit = width, f.type = type;
+  f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
+  f.value = value;
+  f.help = help;
+  f.text = prompt;
+  f.check = check;
+  return f;
+}
+
+FormField toggleField(std::uint8_t row, std::uint8_t col, std::uint8_t width, std::uint8_t bit,
+                      std::uint8_t* value, const char* help, const char* choices,
+                      FieldCheck check) {
+  FormField f;
+  f.flags = FF_TOGGLE;
+  f.row = row, f.col = col, f.width = width, f.bit = bit, f.type = 'C';
+  f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
+  f.value = value;
+  f.help = help;
+  f.text = choices;
+  f.check = check;
+  return f;
+}
+
+FormField showText(std::uint8_t row, std::uint8_t col, std::uint8_t width, char* value) {
+  FormField f;
+  f.flags = FF_SHOW;
+  f.row = row, f.col = col, f.width = width, f.bit = width, f.type = 'C';
+  f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
+  f.value = value;
+  return f;
+}
+
+FormField invisible(std::uint8_t row, std::uint8_t col) { return labelField(row, col, " ", 0); }
+
+void buildFields(FormField* fields, bool decode) {
+  EditorState& e = menuState().editor;
+  fields[0] = labelField(1, 30, "Channel Data Screen", PC_RED);
+  fields[1] = showText(2, 26, 11, sizeText);
+  fields[2] = showText(2, 39, 3, bandText);
+  fields[3] = showText(2, 44, 9, rangeText);
+  fields[4] = labelField(4, 11, "Frequency", PC_GREEN);
+  fields[5] = labelField(4, 27, "Tonegate", PC_GREEN);
+  fields[6] = labelField(4, 44, "Chan Options", PC_GREEN);
+  fields[7] = labelField(5, 2, "Ch Tx        Rx         Tx     Rx     Pw STE DTMF ANI Bsy", PC_GREEN);
+  if (decode) {
+    fields[8] = labelField(4, 61, "Type-Q4 Decodes", PC_GREEN);
+    fields[9] = labelField(5, 60, "Tb", PC_GREEN);
+    fields[10] = labelField(5, 63, "Ind", PC_GREEN);
+    fields[11] = labelField(5, 67, "Grp", PC_GREEN);
+    fields[12] = labelField(5, 71, "Spr", PC_GREEN);
+    fields[13] = labelField(5, 75, "Qck", PC_GREEN);
+  } else {
+    fields[8] = labelField(4, 60, "Rx", PC_GREEN);
+    fields[9] = labelField(5, 60, "Xtal", PC_GREEN);
+    for (int i = 10; i < HEADING_FIELDS; ++i)
+      fields[i] = invisible(4, static_cast<std::uint8_t>(74 + i - 10));
+  }
+  for (int k = 0; k < CHANNEL_ROWS; ++k) {
+    ChannelRow& r = e.rows[static_cast<std::size_t>(k)];
+    const auto row = static_cast<std::uint8_t>(6 + k);
+    FormField* f = fields + indexOf(k, 0);
+    f[RF_NUMBER] = [&] {
+      FormField n;
+      n.flags = FF_SHOW;
+      n.row = row, n.col = 2, n.width = 2, n.bit = 2, n.type = 'I';
+      n.attr = VISIBLE_ATTR, n.attr_or = VISIBLE_OR;
+      n.value = &r.number;
+      return n;
+    }();
+    f[RF_TX_FREQ] = entryField(row, 5, 9, 'D', &r.tx_mhz, "freq.hlp",
+                               "Enter transmit frequency in Mhz", txFrequencyField);
+    f[RF_RX_FREQ] = entryField(row, 15, 9, 'D', &r.rx_mhz, "freq.hlp",
+                               "Enter receive frequency in Mhz", rxFrequencyField);
+    f[RF_TX_TG] = entryField(row, 25, 5, 'C', r.tx_tg, "tn_gate.hlp", "Enter Tonegate Tone/Code",
+                             tonegateField);
+    f[RF_RX_TG] = entryField(row, 32, 5, 'C', r.rx_tg, "tn_gate.hlp", "Enter Tonegate Tone/Code",
+                             tonegateField);
+    f[RF_POWER] = toggleField(row, 40, 2, 0, &r.power, "power.hlp", "Lo/Hi", storeOptionsField);
+    f[RF_STE] = toggleField(row, 43, 3, 0, &r.ste, "ste.hlp", "Yes/No ", optionField<steCheck>);
+    f[RF_DTMF] = toggleField(row, 47, 3, 0, &r.dtmf, "dtmf.hlp", "Yes/No ", storeOptionsField);
+    f[RF_ANI] = toggleField(row, 52, 3, 0, &r.ani, "ani_en.hlp", "Yes/No ", optionField<aniCheck>);
+    f[RF_BUSY] = toggleField(row, 56, 3, 0, &r.busy, "busy.hlp", "Yes/No ", optionField<busyCheck>);
+    if (decode) {
+      f[RF_TB] = toggleField(row, 60, 1, 0, &r.table, "table.hlp", "2/1", tableField);
+      f[RF_IND] = toggleField(row, 63, 3, 0, &r.individual, "indiv.hlp", "Yes/No ", typeQ4Field);
+      f[RF_GRP] = toggleField(row, 67, 3, 0, &r.group, "group.hlp", "Yes/No ", typeQ4Field);
+      f[RF_SPR] = toggleField(row, 71, 3, 0, &r.super, "super.hlp", "Yes/No ", typeQ4Field);
+      f[RF_QCK] = toggleField(row, 75, 3, 0, &r.quick, "quick.hlp", "Yes/No ", typeQ4Field);
+    } else {
+      f[RF_TB] = toggleField(row, 60, 3, 1, &r.power, "rxtal.hlp", "Yes/No ", nullptr);
+      for (int i = RF_IND; i < ROW_FIELDS; ++i)
+        f[i] = invisible(row, static_cast<std::uint8_t>(74 + i - RF_IND));
+    }
+  }
+}
+
+// A visible field in the screen's colour, or a hidden one: black on black, skipped by the
+// cursor. The channel numbers are never visited.
+void setVisible(FormField& f, bool visible) {
+  if (f.flags & FF_LABEL) return;
+  const bool showOnly = f.type == 'I';
+  if (visible) {
+    f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
+    f.flags = static_cast<std::uint16_t>(showOnly ? (f.flags | FF_SHOW) : (f.flags & ~FF_SHOW));
+  } else {
+    f.attr = 0, f.attr_or = 0;
+    f.flags = static_cast<std::uint16_t>(f.flags | FF_SHOW);
+  }
+}
+
+void setRowsVisible() {
+  int used = rowsInUse();
+  for (FormField* fields : {optionsFields, decodeFields})
+    for (int k = 0; k < CHANNEL_ROWS; ++k)
+      for (int i = 0; i < ROW_FIELDS; ++i) setVisible(fields[indexOf(k, i)], k < used);
+}
+
+void setAniBusyVisible() {
+  const bool plus = menuState().personality.plus_installed != 0;
+  for (int k = 0; k < rowsInUse(); ++k) {
+    setVisible(decodeFields[indexOf(k, RF_ANI)], plus);
+    setVisible(decodeFields[indexOf(k, RF_BUSY)], plus);
+  }
+}
+
+void copyText(char* dst, std::size_t size, std::string_view text) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, text.data(), text.size() < size - 1 ? text.size() : size - 1);
+}
+
+void setHeadingTexts() {
+  const SetupDisplay& d = menuState().display;
+  copyText(sizeText, sizeof sizeText, d.size_text);
+  copyText(bandText, sizeof bandText, d.band_name);
+  copyText(rangeText, sizeof rangeText, d.range_text);
+}
+
+// --- Paging ------------------------------------------------------------------------------
+
+int pageKey(char*, int key, Form*, int) {
+  MenuState& s = menuState();
+  if (s.setup.radio_type != RT_SCAN) {
+    messageBox(PC_GREY, "No additional pages available.", MB_WAIT);
+    return 1;
+  }
+  savePage(s.editor, s.personality);
+  if (key == KC_PGDN && s.editor.currentPage == 0) s.editor.currentPage = 1;
+  else if (key == KC_PGUP && s.editor.currentPage == 1) s.editor.currentPage = 0;
+  loadPage(s.editor, s.personality);
+  showDecodeColumns();
+  clearFillDraw(activeForm);
+  return 1;
+}
+
+// --- Start, exit -------------------------------------------------------------------------
+
+void startSequence() {
+  MenuState& s = menuState();
+  EditorState& e = s.editor;
+  s.txTgOverride = std::string(CHANNEL_COUNT, 'F');
+  e.txDefaultAnswered.fill(false);
+  e.currentPage = 0;
+  Personality& p = s.personality;
+  if (s.isNewPersonality) {
+    showTitle("New", "L1-B");
+    if (s.setup.radio_type == RT_SCAN) s.setup.plus_installed = 1;
+    p = newPersonality(s.setup.radio_type, s.setup.plus_installed, s.setup.band);
+    e.cctSeconds = 60;
+    e.hangSeconds = 2.0f;
+    e.aniDelayMs = 300;
+    copyText(e.scanModeText, sizeof e.scanModeText, "FRONT");
+    e.priorityChannel = 0;
+    e.homeChannel = 0;
+    copyText(e.emergencyText, sizeof e.emergencyText, " No");
+    copyText(e.homeText, sizeof e.homeText, " No");
+    e.rows = {};
+    s.currentName = "New";
+  } else {
+    for (int c = 0; c < CHANNEL_COUNT; ++c) xtalEvaluation(p, e, c);
+  }
+  p.current_format = 1;
+  s.setup = choicesFromPersonality(p);
+  refreshSetupDisplay(s);
+  if (p.radio_type == RT_SCAN) p.plus_installed = 1;
+  s.setup.plus_installed = p.plus_installed;
+  rebuildTonegateTexts(p);
+  setHeadingTexts();
+  setRowsVisible();
+  loadPage(e, p);
+}
+
+int beforeSave() {
+  CheckResult r = saveCheck(menuState().personality);
+  showNotices(r);
+  return r.accepted ? 1 : 0;
+}
+
+int exitProcedure() {
+  MenuState& s = menuState();
+  storeRowOptions(s.editor, s.personality);
+  cleanTxMarkers(s.personality);
+  PersonalityBytes bytes = encodePersonality(s.personality);
+  int r = saveDialog(s.currentName, s.currentDir, s.currentExt, bytes.data(), bytes.size(),
+                     beforeSave, nullptr, SAVE_PERSONALITY);
+  if (r != 0) {
+    refreshDirectory();
+    return KC_BACK;
+  }
+  redrawChannelScreen();
+  return 0;
+}
+
+}  // namespace
+
+void runEditor() {
+  MenuState& s = menuState();
+  buildFields(optionsFields, false);
+  buildFields(decodeFields, true);
+  // The editor binds its own keys; the keys of a dialog it was entered from (Change binds F1
+  // and F2) do not reach it.
+  FunctionKeySave saved{};
+  resetFunctionKeys(saved);
+  startSequence();
+
+  bool optionsOpen = openForm(&optionsForm) != 0;
+  bool decodeOpen = optionsOpen && openForm(&decodeForm) != 0;
+  if (decodeOpen) {
+    activeForm = &decodeForm;
+    showDecodeColumns();
+    setAniBusyVisible();
+    clearFillDraw(&optionsForm);
+    clearFillDraw(&decodeForm);
+    int field = 0;
+    for (;;) {
+      bindKey(PK_F1, KC_YES);
+      int key = runForm(activeForm, field);
+      field = currentField();
+      if (key == KC_YES) {
+        activeForm = activeForm == &decodeForm ? &optionsForm : &decodeForm;
+        clearFillDraw(activeForm);
+        continue;
+      }
+      if (exitProcedure() == KC_BACK) break;
+    }
+  }
+  restoreFunctionKeys(saved);
+  s.channelInUse.fill(false);
+  if (decodeOpen) closeForm(&decodeForm);
+  if (optionsOpen) closeForm(&optionsForm);
+  activeForm = &decodeForm;
+  showTitle("Directory", "L0-A");
+  redrawDirectory();
+}
+
+void showDecodeColumns() {
+  MenuState& s = menuState();
+  storeRowOptions(s.editor, s.personality);
+  for (int k = 0; k < rowsInUse(); ++k) {
+    bool quick = showsQuick(s.personality, rowChannel(s.editor, k));
+    setVisible(decodeFields[indexOf(k, RF_QCK)], quick);
+    setVisible(decodeFields[indexOf(k, RF_SPR)], !quick);
+  }
+  if (activeForm->window) drawForm(activeForm);
+}
+
+void redrawChannelScreen() {
+  if (!activeForm->window) return;
+  drawForm(activeForm);
+  activateForm(activeForm);
+}
 
 }  // namespace mrqp
