@@ -25,6 +25,7 @@ class MenuRadioTest : public RadioProgramTest {
   // The menu in the test folder, waited for until its directory shows.
   std::unique_ptr<Terminal> startMenu() {
     auto t = runProgram("mrqpmenu", {});
+    menuBells = 0;
     expectScreen(*t, DIRECTORY_HEADING);
     EXPECT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
     return t;
@@ -33,14 +34,55 @@ class MenuRadioTest : public RadioProgramTest {
   std::unique_ptr<Terminal> startLonelyMenu() {
     const std::string copy = lonely.file("mrqpmenu");
     fs::copy_file(binPath("mrqpmenu"), copy);
+    return startMenuAt(copy);
+  }
+  // The menu at program, its temporary files in the folder temps.
+  std::unique_ptr<Terminal> startMenuAt(const std::string& program) {
     TerminalOptions o;
-    o.argv = {copy};
+    o.argv = {program};
     o.cwd = dir->path();
-    o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")}};
+    o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")},
+             {"TMPDIR", tmpdir}};
     auto t = std::make_unique<Terminal>(o);
+    menuBells = 0;
     EXPECT_TRUE(t->started());
     expectScreen(*t, DIRECTORY_HEADING);
     return t;
+  }
+  // F4 New, channel 1 on 151.805 MHz, then F5 Progrm.
+  void editAndProgram(Terminal& t) {
+    t.key("F4");
+    expectScreen(t, "Channel Data Screen");
+    t.type("151.805");
+    t.key("Enter");
+    expectScreen(t, "151.80500 151.80500");
+    t.key("F5");
+    expectScreen(t, "Are you sure: Yes - Press F1");
+    EXPECT_TRUE(t.waitForRow(2, "L2-B")) << t.last().dump();
+  }
+  // Back in the channel screen from its dialog.
+  static bool inEditor(Terminal& t) {
+    return t.waitUntil([](const Screen& s) {
+      return s.row(2).find("New") != std::string::npos && s.contains("Channel Data Screen") &&
+             !s.contains("Are you sure");
+    });
+  }
+  // Nothing left in the folders temporary files may go to.
+  void expectNoTemporaryFiles() {
+    EXPECT_TRUE(fs::is_empty(tmpdir));
+    for (const auto& e : fs::directory_iterator(dir->path())) {
+      std::string name = e.path().filename().string();
+      EXPECT_NE(name.substr(0, 4) == "temp" || name.substr(0, 4) == "TEMP", true) << name;
+    }
+  }
+  // Waits for a box that beeps with the text, then presses the key (respond for the menu
+  // terminals started here).
+  void answer(Terminal& t, const std::string& text, const std::string& key = "Enter") {
+    expectScreen(t, text, 60000);
+    ++menuBells;
+    EXPECT_TRUE(t.waitForBells(menuBells, 60000)) << "no beep for \"" << text << "\"";
+    if (key.size() == 1) t.type(key);
+    else t.key(key);
   }
   void quit(Terminal& t) {
     t.key("F10");
@@ -64,7 +106,10 @@ class MenuRadioTest : public RadioProgramTest {
              !s.contains("Are you sure");
     });
   }
+  int menuBells = 0;
   TempDir lonely;
+  TempDir temps;
+  std::string tmpdir = temps.path();
 };
 
 // A record whose image is easy to write down by hand: a scan radio on band 1 with only
@@ -136,7 +181,7 @@ TEST_F(MenuRadioTest, ReadWithAnEmptyNameIsRefusedAndStartsNothing) {
   startRadio({"--model", "Scan16"});
   auto t = startMenu();
   readInto(*t, "");
-  respond(*t, "Must specify a file name");
+  answer(*t, "Must specify a file name");
   EXPECT_TRUE(t->waitForGone("Must specify a file name")) << t->last().dump();
   EXPECT_TRUE(t->capture().contains("Read Radio into File"));  // still in the dialog
   t->key("F2");
@@ -218,18 +263,62 @@ TEST_F(MenuRadioTest, MissingRadioProgramsGiveTheirMessagesAndTheDirectoryStaysA
   auto t = startLonelyMenu();
   ASSERT_TRUE(savePersonality(path("LATE.MQP"), recordWithOneChannel(2, 1)));
   readInto(*t, "new1");
-  respond(*t, "Problem with read");
+  answer(*t, "Problem with read");
   EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
   t->key("F5");
   expectScreen(*t, "Selected Filename:");
   t->key("F1");
-  respond(*t, "Problem with write");
+  answer(*t, "Problem with write");
   EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
   EXPECT_FALSE(t->capture().contains("LATE")) << t->last().dump();
   quitLonely(*t);
   sim->finish(2000);
   EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
   EXPECT_FALSE(fs::exists(path("NEW1.MQP")));
+}
+
+TEST_F(MenuRadioTest, ProgramFromTheEditorSendsTheRecordAndLeavesNoTemporaryFile) {
+  startRadio({"--model", "Scan16"});
+  auto t = startMenuAt(binPath("mrqpmenu"));
+  editAndProgram(*t);
+  t->key("F1");
+  answer(*t, "WARNING: Non-scan personality going to scan radio", "y");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  sim->finish();
+  std::vector<std::uint8_t> m = sim->memory();
+  ASSERT_EQ(m.size(), 512u);
+  EXPECT_EQ(slice(m, 0x20, 4), RX_151805);
+  EXPECT_EQ(slice(m, 0x27, 4), TX_151805);
+  expectNoTemporaryFiles();
+  // The record was programmed as it is, not saved anywhere.
+  for (const auto& e : fs::directory_iterator(dir->path()))
+    EXPECT_NE(e.path().extension(), ".MQP") << e.path();
+}
+
+TEST_F(MenuRadioTest, ProgramFromTheEditorWithoutTheWriterOrARoomForTheFile) {
+  startRadio({"--model", "Scan16"});
+  {
+    auto t = startLonelyMenu();
+    editAndProgram(*t);
+    t->key("F1");
+    answer(*t, "Problem with write");
+    EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+    expectNoTemporaryFiles();
+  }
+  tmpdir = dir->file("no-such-folder");
+  auto t = startMenuAt(binPath("mrqpmenu"));
+  editAndProgram(*t);
+  t->key("F1");
+  answer(*t, "Not enough room to create temporary file");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  // F2 leaves the dialog without a word.
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F2");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  t.reset();
+  sim->finish(2000);
+  EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
 }
 
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
