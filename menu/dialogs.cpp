@@ -71,13 +71,21 @@ Form portForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
 
 // --- Change directory ----------------------------------------------------------------------
 
-std::string enteredDir;  // the folder the change-directory check has made the working one
+std::string enteredDir;   // the folder the change-directory check has made the working one
+std::string dirFieldText;  // the whole path of the Change Directory field
 
-int changeDirCheck(WINDOW*, void*, char* buf, int key, int) {
+// An existing folder is taken whatever its name (the folder the program runs in can always be
+// confirmed); the name rules hold only for the folders the dialog would create.
+int changeDirCheck(WINDOW*, void* value, char*, int key, int) {
   if (key != KC_YES) return 1;
-  std::string text = buf;
-  if (!validateDirName(text)) return 0;
+  const std::string& text = *static_cast<const std::string*>(value);
+  if (text.empty()) return validateDirName(text);
   if (enterDirectory(text, enteredDir)) return 1;
+  std::string_view e = newFoldersError(std::string_view(text).substr(existingFolderPrefix(text)));
+  if (!e.empty()) {
+    notice(e);
+    return 0;
+  }
   if (!askYesNo("Dir doesn't exist, Press 'Y' to create, 'N' to continue.")) return 0;
   makeDirectories(text);
   if (enterDirectory(text, enteredDir)) return 1;
@@ -85,10 +93,17 @@ int changeDirCheck(WINDOW*, void*, char* buf, int key, int) {
   return 0;
 }
 
+// A path field: the whole path scrolls in its 36 columns and keeps its case.
+FormField dirPathField() {
+  FormField f = entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck);
+  f.type = 'P';
+  f.value = &dirFieldText;
+  return f;
+}
+
 FormField dirFields[] = {
     labelField(1, 12, "Change Directory", PC_RED),
-    // Folder names keep the case they are typed in: Linux paths are case-sensitive.
-    entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck),
+    dirPathField(),
     labelField(5, 5, "Are you sure?  Yes - Press F1", PC_GREEN),
     labelField(6, 20, "No  - Press F2", PC_GREEN),
 };
@@ -212,7 +227,8 @@ void changeDirDialog() {
   DialogKeys keys(KC_NO);
   if (!openForm(&dirForm)) return;
   s.dirEntryText = s.currentDir;
-  setText(dirFields[1], s.dirEntryText);
+  dirFieldText = s.dirEntryText;
+  loadForm(&dirForm);
   drawForm(&dirForm);
   enteredDir.clear();
   int r = runForm(&dirForm, 0);

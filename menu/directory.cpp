@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files.h"
+#include "names.h"
 
 namespace mrqp {
 
@@ -29,16 +30,41 @@ std::vector<std::string> matchingFiles(const std::string& dir, std::string_view 
   return names;
 }
 
+bool isListableName(std::string_view fileName) {
+  std::size_t dot = fileName.rfind('.');
+  std::string_view base = dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
+  return !base.empty() && base.size() <= DIR_NAME_WIDTH &&
+         base.find('.') == std::string_view::npos && !isBadName(base);
+}
+
+DirectoryListing listableFiles(const std::string& dir, std::string_view ext) {
+  DirectoryListing out;
+  for (std::string& n : matchingFiles(dir, ext)) {
+    if (isListableName(n)) out.names.push_back(std::move(n));
+    else ++out.leftOut;
+  }
+  return out;
+}
+
 int listPersonalities(std::vector<std::string>& slots, int start, int max,
-                      const std::string& dir, std::string_view ext, bool keepExt) {
+                      const std::string& dir, std::string_view ext, bool keepExt,
+                      int* leftOut) {
   slots.clear();
+  DirectoryListing listing = listableFiles(dir, ext);
+  if (leftOut) *leftOut = listing.leftOut;
   if (max <= 0) return 0;
   if (start < 1) start = 1;
-  std::vector<std::string> names = matchingFiles(dir, ext);
+  const std::vector<std::string>& names = listing.names;
   for (std::size_t i = static_cast<std::size_t>(start - 1);
        i < names.size() && slots.size() < static_cast<std::size_t>(max); ++i)
     slots.push_back(cellText(names[i], keepExt));
   return static_cast<int>(slots.size());
+}
+
+std::string leftOutNotice(int leftOut) {
+  if (leftOut <= 0) return {};
+  if (leftOut == 1) return "1 file not listed: name longer than 8 characters or not allowed";
+  return std::to_string(leftOut) + " files not listed: names longer than 8 characters or not allowed";
 }
 
 void turnPage(DirectoryPage& page, bool forward) {

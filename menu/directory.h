@@ -34,10 +34,28 @@ std::string cellText(std::string_view fileName, bool keepExt);
 // case, leaving out names that begin with "." and anything that is not a regular file.
 std::vector<std::string> matchingFiles(const std::string& dir, std::string_view ext);
 
-// Up to max cell texts of the matches from the 1-based position start on (a start below 1
-// counts as 1). Returns the number placed.
+// Whether a matching file can be listed: the name a cell shows for it, typed back with the
+// extension, must open that very file and be taken by every dialog. So the part before the
+// extension has 1 to 8 characters, no ".", and is no bad name (isBadName: no blanks, no
+// device name, only letters, digits and the few marks allowed).
+bool isListableName(std::string_view fileName);
+
+// The matching files split into those listed and the number left out.
+struct DirectoryListing {
+  std::vector<std::string> names;
+  int leftOut = 0;
+};
+DirectoryListing listableFiles(const std::string& dir, std::string_view ext);
+
+// Up to max cell texts of the listable files from the 1-based position start on (a start
+// below 1 counts as 1). Returns the number placed; leftOut, when given, receives the number of
+// matching files of the whole folder that are not listed.
 int listPersonalities(std::vector<std::string>& slots, int start, int max,
-                      const std::string& dir, std::string_view ext, bool keepExt);
+                      const std::string& dir, std::string_view ext, bool keepExt,
+                      int* leftOut = nullptr);
+
+// The directory's line telling that files were left out; empty when none were.
+std::string leftOutNotice(int leftOut);
 
 // Moves the page for PgDn (forward) or PgUp: a full page advances by one less than its size,
 // so its last name becomes the next page's first; a page that is not full does not advance.

@@ -94,17 +94,43 @@ TEST(DirectoryListing, MatchesTheExtensionInAnyCaseAndSortsWithoutCase) {
   EXPECT_EQ(listPersonalities(cells, -5, 70, dir.path(), "MQS", false), 1);
 }
 
-TEST(DirectoryListing, OddNamesAreCutOrLeftOut) {
+TEST(DirectoryListing, OnlyNamesThatOpenAsShownAreListedAndTheOthersCounted) {
   test::TempDir dir;
-  touch(dir.file(".hidden.MQP"));
-  touch(dir.file(".MQP"));
-  touch(dir.file("AVERYLONGPERSONALITYNAME.MQP"));
-  touch(dir.file("MY.FILE.MQP"));
-  touch(dir.file("Funk\xc3\xa4r.MQP"));
+  for (const char* n : {".hidden.MQP", ".MQP", "AVERYLONGPERSONALITYNAME.MQP", "MY.FILE.MQP",
+                        "Funk\xc3\xa4r.MQP", "LONGERNAME1.MQP", "A.B.MQP", "MY FILE.MQP", "CON.MQP",
+                        "RADIO1.MQP", "lower.mqp", "12345678.MQP", "OTHER.LST"})
+    touch(dir.file(n));
   ASSERT_EQ(::mkdir(dir.file("FOLDER.MQP").c_str(), 0700), 0);
   std::vector<std::string> cells;
-  listPersonalities(cells, 1, 70, dir.path(), "MQP", false);
-  EXPECT_EQ(cells, (std::vector<std::string>{"AVERYLON", "Funk\xc3\xa4r", "MY"}));
+  int leftOut = -1;
+  EXPECT_EQ(listPersonalities(cells, 1, 70, dir.path(), "MQP", false, &leftOut), 3);
+  EXPECT_EQ(cells, (std::vector<std::string>{"12345678", "lower", "RADIO1"}));
+  // Hidden names, folders and other extensions are not counted; the seven others are.
+  EXPECT_EQ(leftOut, 7);
+  // The count is the whole folder's, whatever the page.
+  EXPECT_EQ(listPersonalities(cells, 3, 70, dir.path(), "MQP", false, &leftOut), 1);
+  EXPECT_EQ(leftOut, 7);
+}
+
+TEST(DirectoryListing, ListableNames) {
+  struct Case {
+    const char* name;
+    bool listed;
+  } cases[] = {
+      {"RADIO1.MQP", true},   {"r-1_a.mqp", true},      {"12345678.MQP", true},
+      {"123456789.MQP", false}, {"LONGERNAME1.MQP", false}, {"A.B.MQP", false},
+      {".MQP", false},        {"MY FILE.MQP", false},   {"CON.MQP", false},
+      {"aux.mqp", false},     {"Funk\xc3\xa4r.MQP", false}, {"TAB\tX.MQP", false},
+      {"NOEXT", true},        {"A:B.MQP", true},  // a name the dialogs take as it is
+  };
+  for (const Case& c : cases) EXPECT_EQ(isListableName(c.name), c.listed) << c.name;
+}
+
+TEST(DirectoryListing, TheNoticeOfNamesLeftOut) {
+  EXPECT_EQ(leftOutNotice(0), "");
+  EXPECT_EQ(leftOutNotice(1), "1 file not listed: name longer than 8 characters or not allowed");
+  EXPECT_EQ(leftOutNotice(12), "12 files not listed: names longer than 8 characters or not allowed");
+  EXPECT_LE(leftOutNotice(99999).size(), 76u);  // fits its line of the directory
 }
 
 TEST(DirectoryListing, MissingFolderListsNothing) {

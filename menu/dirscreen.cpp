@@ -21,11 +21,16 @@ namespace {
 
 
 constexpr int CELL_COLUMNS[7] = {3, 14, 25, 36, 47, 58, 69};
-constexpr int DIR_FIELD_COUNT = DIR_LAST_CELL + 1;
+// After the hint: the line telling that files of the folder were left out.
+constexpr int DIR_LEFT_OUT_FIELD = DIR_LAST_CELL + 1;
+constexpr int DIR_FIELD_COUNT = DIR_LEFT_OUT_FIELD + 1;
+constexpr int LEFT_OUT_WIDTH = 76;
 
-// Texts bound to the extension and folder fields.
+// Texts bound to the extension and folder fields; the folder is a path field that shows the
+// end of a long path, marked as cut.
 char extValue[4];
-char dirValue[28];
+std::string dirValue;
+char leftOutValue[LEFT_OUT_WIDTH + 1];
 
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
@@ -92,8 +97,8 @@ FormField* makeDirectoryFields() {
 
   FormField& dir = fields[2];
   dir.flags = FF_SHOW;
-  dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'C';
-  dir.attr = PC_BROWN, dir.attr_or = PC_BRIGHT, dir.value = dirValue;
+  dir.row = 2, dir.col = 25, dir.width = 27, dir.bit = 27, dir.type = 'P';
+  dir.attr = PC_BROWN, dir.attr_or = PC_BRIGHT, dir.value = &dirValue;
 
   for (int k = 0; k < DIR_PAGE_SIZE; ++k) {
     FormField& c = fields[DIR_FIRST_CELL + k];
@@ -109,6 +114,11 @@ FormField* makeDirectoryFields() {
   hint.flags = FF_LABEL;
   hint.row = 15, hint.col = 3, hint.attr = PC_RED;
   hint.text = "Use the cursor keys to select personality";
+
+  FormField& leftOut = fields[DIR_LEFT_OUT_FIELD];
+  leftOut.flags = FF_SHOW;
+  leftOut.row = 14, leftOut.col = 3, leftOut.width = LEFT_OUT_WIDTH, leftOut.bit = LEFT_OUT_WIDTH;
+  leftOut.type = 'C', leftOut.attr = PC_YELLOW, leftOut.value = leftOutValue;
   return fields;
 }
 
@@ -129,8 +139,10 @@ void listPage() {
   s.page.pattern = directoryPattern(s.currentDir, s.currentExt);
   clearForm(&f);
   std::vector<std::string> names;
+  int leftOut = 0;
   s.page.found = listPersonalities(names, s.page.first_index, s.page.page_size, s.currentDir,
-                                   s.currentExt, s.page.keep_ext != 0);
+                                   s.currentExt, s.page.keep_ext != 0, &leftOut);
+  copyText(leftOutValue, sizeof leftOutValue, leftOutNotice(leftOut));
   for (std::size_t k = 0; k < names.size(); ++k) {
     FormField& c = f.fields[DIR_FIRST_CELL + k];
     copyText(c.buf, sizeof c.buf, std::string_view(names[k]).substr(0, c.width));
@@ -140,7 +152,7 @@ void listPage() {
   for (int i = firstHiddenCell(s.page.found); i <= DIR_LAST_CELL; ++i)
     f.fields[i].flags = static_cast<std::uint16_t>(f.fields[i].flags | FF_SHOW);
   copyText(extValue, sizeof extValue, s.currentExt);
-  copyText(dirValue, sizeof dirValue, s.currentDir);
+  dirValue = s.currentDir;
   loadForm(&f);
   drawForm(&f);
 }

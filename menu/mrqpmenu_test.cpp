@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -81,7 +83,7 @@ class Menu : public ::testing::Test {
   std::unique_ptr<Terminal> start(int cols = 80, int rows = 25, std::string term = "") {
     TerminalOptions o;
     o.argv = {MENU};
-    o.cwd = dir.path();
+    o.cwd = cwd.empty() ? dir.path() : cwd;
     o.cols = cols;
     o.rows = rows;
     o.env = env;
@@ -122,8 +124,24 @@ class Menu : public ::testing::Test {
   }
 
   test::TempDir dir;
+  std::string cwd;  // the program's working folder when not dir
   std::vector<std::pair<std::string, std::string>> env;
 };
+
+// The directory's heading (27 columns): a folder path that does not fit shows its end, with
+// "<" in the first column for the part cut off.
+std::string heading(const std::string& folder) {
+  return folder.size() <= 27 ? folder : "<" + folder.substr(folder.size() - 26);
+}
+
+// Every folder below root, as paths relative to it.
+std::vector<std::string> foldersBelow(const std::string& root) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_directory()) out.push_back(std::filesystem::relative(e.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 // --- Directory --------------------------------------------------------------------------------
 
@@ -594,7 +612,7 @@ TEST_F(Menu, ChangeDirectoryReportsAFolderThatCannotBeMade) {
   EXPECT_TRUE(t->capture().contains("Change Directory"));  // still in the dialog
   t->key("F10");
   ASSERT_TRUE(t->waitForGone("Change Directory"));
-  EXPECT_TRUE(t->waitForRow(7, dir.path().substr(0, 27)));  // the folder shown is unchanged
+  EXPECT_TRUE(t->waitForRow(7, heading(dir.path())));  // the folder shown is unchanged
   t->key("F10");
   ASSERT_TRUE(t->waitForRow(2, "Directory"));
   quit(*t);
@@ -615,6 +633,173 @@ TEST_F(Menu, ChangeDirectoryF2IsNoAndLeavesTheFolder) {
   EXPECT_TRUE(readSettings(dir.file("mrqp.ovr")).has_value());
 }
 
+TEST_F(Menu, TheDirectoryListsOnlyNamesItCanOpenAndSaysWhatItLeftOut) {
+  for (const char* n : {"LONGERNAME1.MQP", "A.B.MQP", "ALPHA.MQP", "beta.mqp", "GAMMA1.MQP"})
+    writeBytes(dir.file(n), 1278);
+  auto t = startDirectory();
+  ASSERT_TRUE(waitCells(*t, [] {
+    std::vector<std::string> v{"ALPHA", "beta", "GAMMA1"};
+    v.resize(70);
+    return v;
+  }())) << t->last().dump();
+  EXPECT_EQ(trimmed(t->last().text(19, 3, 76)),
+            "2 files not listed: names longer than 8 characters or not allowed");
+  // Every listed name opens.
+  for (const char* name : {"ALPHA", "beta", "GAMMA1"}) {
+    t->key("F2");
+    ASSERT_TRUE(t->waitFor("Change/Edit a File")) << name;
+    EXPECT_TRUE(t->waitForRow(13, name)) << t->last().dump();
+    t->key("F1");
+    ASSERT_TRUE(t->waitForGone("Change/Edit a File")) << name << "\n" << t->last().dump();
+    EXPECT_FALSE(t->capture().contains("File does not exist.")) << name;
+    t->key("Right");
+  }
+  // Deleting a listed name deletes that file and no other.
+  t->keys({"Home", "Right"});  // "beta"
+  t->key("F3");
+  ASSERT_TRUE(t->waitForRow(2, "Utility"));
+  t->key("F5");
+  ASSERT_TRUE(t->waitFor("Delete File"));
+  EXPECT_TRUE(t->waitForRow(12, "beta")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Press 'Y' to Delete"));
+  t->key("y");
+  ASSERT_TRUE(t->waitForGone("Delete File")) << t->last().dump();
+  EXPECT_FALSE(fileExists(dir.file("beta.mqp")));
+  for (const char* n : {"LONGERNAME1.MQP", "A.B.MQP", "ALPHA.MQP", "GAMMA1.MQP"})
+    EXPECT_TRUE(fileExists(dir.file(n))) << n;
+  ASSERT_TRUE(waitCells(*t, [] {
+    std::vector<std::string> v{"ALPHA", "GAMMA1"};
+    v.resize(70);
+    return v;
+  }())) << t->last().dump();
+  EXPECT_TRUE(t->capture().contains("2 files not listed"));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
+TEST_F(Menu, NoNoticeWhenNothingIsLeftOut) {
+  writeBytes(dir.file("RADIO1.MQP"), 1278);
+  writeBytes(dir.file("NOTE.TXT.MQS"), 10);  // another extension: not the directory's business
+  auto t = startDirectory();
+  ASSERT_TRUE(t->waitFor("RADIO1"));
+  EXPECT_EQ(t->last().text(19, 3, 76), std::string(76, ' '));
+  quit(*t);
+}
+
+// Screen place of the Change Directory field (the dialog's window at row 9, column 20).
+constexpr int DIR_FIELD_ROW = 12, DIR_FIELD_COL = 23, DIR_FIELD_WIDTH = 36;
+
+TEST_F(Menu, ChangeDirectoryConfirmsALongFolderUntouched) {
+  // A working folder whose path has 60 characters: longer than the field.
+  std::string folder = dir.path() + "/";
+  folder += std::string(std::max<std::size_t>(10, 60 - std::min<std::size_t>(folder.size(), 50)), 'f');
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  writeBytes(folder + "/INSIDE.MQP", 1278);
+  cwd = folder;
+  auto t = startDirectory();
+  // The heading shows the end of the folder, marked as cut.
+  ASSERT_TRUE(t->waitForRow(7, heading(folder))) << t->last().dump();
+  EXPECT_EQ(t->last().text(7, 25, 1), "<");
+  t->keys({"F3", "F3"});
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  // The field shows the path's start, marked as going on to the right.
+  EXPECT_EQ(t->last().text(DIR_FIELD_ROW, DIR_FIELD_COL, DIR_FIELD_WIDTH),
+            folder.substr(0, DIR_FIELD_WIDTH - 1) + ">");
+  std::vector<std::string> before = foldersBelow(dir.path());
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_FALSE(t->capture().contains("Dir doesn't exist"));
+  EXPECT_EQ(foldersBelow(dir.path()), before);  // nothing created
+  EXPECT_TRUE(t->waitForRow(7, heading(folder)));
+  EXPECT_TRUE(t->waitFor("INSIDE"));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+  EXPECT_TRUE(readSettings(folder + "/mrqp.ovr").has_value());
+}
+
+TEST_F(Menu, ChangeDirectoryAcceptsAnExistingFolderWhateverItsNameAndJudgesOnlyNewOnes) {
+  std::string home = dir.file("technician");
+  ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(dir.file("old.stuff").c_str(), 0700), 0);
+  cwd = home;
+  auto t = startDirectory();
+  t->keys({"F3", "F3"});
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("F1");  // the folder the program runs in, untouched
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_FALSE(t->capture().contains("too many chars"));
+  EXPECT_EQ(foldersBelow(dir.path()), (std::vector<std::string>{"old.stuff", "technician"}));
+
+  // A folder to be made keeps the name rules; the existing folders above it are not judged.
+  struct Case {
+    std::string text;
+    const char* message;
+  } refused[] = {
+      {home + "/TOOLONGNAME", "Directory name invalid, too many chars."},
+      {dir.file("old.stuff") + "/NEW.ONE", "Multiple periods not allowed"},
+      {home + "/NEW1/../X", "Multiple periods not allowed"},
+  };
+  for (const Case& c : refused) {
+    t->keys({"F3"});
+    ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+    t->key("C-x");
+    t->type(c.text);
+    t->key("F1");
+    ASSERT_TRUE(t->waitFor(c.message)) << c.text << "\n" << t->last().dump();
+    t->key("Enter");
+    ASSERT_TRUE(t->waitForGone(c.message));
+    t->key("F10");
+    ASSERT_TRUE(t->waitForGone("Change Directory"));
+  }
+  EXPECT_EQ(foldersBelow(dir.path()), (std::vector<std::string>{"old.stuff", "technician"}));
+  // An existing folder with a period in its name is taken as it is.
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory"));
+  t->key("C-x");
+  t->type(dir.file("old.stuff"));
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(7, heading(dir.file("old.stuff"))));
+  // A new folder inside it follows the rules and is made after Y.
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory"));
+  t->key("C-x");
+  t->type(home + "/SHOP/NEW");
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Dir doesn't exist")) << t->last().dump();
+  t->key("y");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_TRUE(dirExists(home + "/SHOP/NEW"));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
+TEST_F(Menu, ChangeDirectoryScrollsALongTypedPathAndEntersIt) {
+  std::string target = dir.file(std::string(30, 'a') + "/" + std::string(30, 'b'));
+  ASSERT_TRUE(std::filesystem::create_directories(target));
+  auto t = startDirectory();
+  t->keys({"F3", "F3"});
+  ASSERT_TRUE(t->waitFor("Change Directory"));
+  t->key("C-x");
+  t->type(target);
+  // The end of what was typed is in view, the start marked as cut.
+  std::string shown = "<" + target.substr(target.size() - (DIR_FIELD_WIDTH - 2)) + " ";
+  ASSERT_TRUE(t->waitUntil([&](const Screen& s) {
+    return s.text(DIR_FIELD_ROW, DIR_FIELD_COL, DIR_FIELD_WIDTH) == shown;
+  })) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(7, heading(target))) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+  EXPECT_TRUE(readSettings(target + "/mrqp.ovr").has_value());
+}
+
 // --- Robustness -------------------------------------------------------------------------------
 
 TEST_F(Menu, OddNamesInTheFolderAreShownWithinTheirCells) {
@@ -629,8 +814,11 @@ TEST_F(Menu, OddNamesInTheFolderAreShownWithinTheirCells) {
   Screen s = t->capture();
   EXPECT_FALSE(s.contains("hidden"));
   EXPECT_FALSE(s.contains("FOLDER"));
-  EXPECT_TRUE(s.contains("AVERYLON"));
-  EXPECT_FALSE(s.contains("AVERYLONG"));
+  // A name that cannot be opened by what a cell shows is left out, and the user is told.
+  EXPECT_FALSE(s.contains("AVERYLON"));
+  EXPECT_FALSE(s.contains("Funk"));
+  EXPECT_FALSE(s.contains("ctl"));
+  EXPECT_EQ(s.text(19, 3, 19), "3 files not listed:");
   EXPECT_TRUE(s.contains("lower"));
   // Nothing is drawn outside the 80 x 25 screen.
   for (int r = 0; r < s.rows(); ++r)

@@ -108,6 +108,19 @@ std::string_view dirNameError(std::string_view text) {
   return {};
 }
 
+std::string_view newFoldersError(std::string_view missing) {
+  std::size_t start = 0;
+  while (start < missing.size()) {
+    std::size_t end = missing.find('/', start);
+    if (end == std::string_view::npos) end = missing.size();
+    if (end == start) return MSG_PATH;  // two "/" in a row, or a leading one
+    std::string_view e = dirNameError(missing.substr(start, end - start));
+    if (!e.empty()) return e;
+    start = end + 1;
+  }
+  return {};
+}
+
 bool isBadName(std::string_view name) {
   std::string up = upperText(name);
   for (std::string_view d : DEVICE_NAMES)

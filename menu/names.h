@@ -14,6 +14,12 @@ std::string_view filePathError(std::string_view text);
 // The same for a working folder.
 std::string_view dirNameError(std::string_view text);
 
+// The refusal message for the folders a path would create: missing is the part of the path
+// below its longest existing folder, and every folder name in it must pass dirNameError (an
+// empty name between two "/" is "Invalid path specified."; a "/" at the end is allowed).
+// Existing folders are never judged: they are accepted whatever their names.
+std::string_view newFoldersError(std::string_view missing);
+
 // A bad plain name: a device name, a blank, or a character outside letters, digits and
 // ":", "\", "/", ".", "_", "-".
 bool isBadName(std::string_view name);

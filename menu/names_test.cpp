@@ -88,6 +88,30 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"/shop\\x", "Invalid characters in file name."},
         NameCase{"/caf\xc3\xa9", "Invalid characters in file name."}));
 
+class NewFolderRules : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NewFolderRules, JudgeEveryFolderToBeMade) {
+  EXPECT_EQ(std::string(newFoldersError(GetParam().text)), GetParam().message)
+      << "to be made: " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewFolderRules,
+    ::testing::Values(
+        NameCase{"", ""},  // nothing to make
+        NameCase{"NEW", ""},
+        NameCase{"B/C", ""},
+        NameCase{"B/C/", ""},
+        NameCase{"FLEET_2/NORTH-1", ""},
+        NameCase{"TOOLONGNAME/C", "Directory name invalid, too many chars."},  // not only the last
+        NameCase{"B/personalities", "Directory name invalid, too many chars."},
+        NameCase{"OLD.DIR/X", "Multiple periods not allowed"},
+        NameCase{"../X", "Multiple periods not allowed"},
+        NameCase{"B//C", "Invalid path specified."},
+        NameCase{"/B", "Invalid path specified."},
+        NameCase{"A:B", "Invalid drive specified."},
+        NameCase{"MY SHOP", "Invalid characters in file name."}));
+
 struct BadNameCase {
   const char* name;
   bool bad;

@@ -21,6 +21,16 @@ void makeDirectories(const std::string& path) {
   if (!path.empty()) ::mkdir(path.c_str(), 0777);
 }
 
+std::size_t existingFolderPrefix(const std::string& path) {
+  if (path.empty()) return 0;
+  if (dirExists(path)) return path.size();
+  for (std::size_t i = path.rfind('/'); i != std::string::npos; i = i == 0 ? std::string::npos : path.rfind('/', i - 1)) {
+    std::string part = i == 0 ? std::string("/") : path.substr(0, i);
+    if (dirExists(part)) return i + 1;
+  }
+  return 0;
+}
+
 std::string workingDirectory() {
   char buf[PATH_MAX];
   if (::getcwd(buf, sizeof buf) == nullptr) return ".";

@@ -18,6 +18,11 @@ bool portDigitPresent(char digit);
 // whether the folder is usable shows when it is entered.
 void makeDirectories(const std::string& path);
 
+// The length of the longest leading part of path that names an existing folder, with the
+// "/" after it: the rest is what makeDirectories would create. 0 when no part exists (a
+// relative path then starts in the working folder).
+std::size_t existingFolderPrefix(const std::string& path);
+
 // Makes path the working folder; on success returns the folder's full name.
 bool enterDirectory(const std::string& path, std::string& fullName);
 

@@ -73,6 +73,25 @@ TEST(MakeDirectories, CreatesEveryMissingLevel) {
   EXPECT_TRUE(dirExists(dir.file("X/Y")));
 }
 
+TEST(ExistingFolderPrefix, EndsAfterTheLongestExistingFolder) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("old.stuff").c_str(), 0700), 0);
+  writeBytes(dir.file("plain"), 3);
+  const std::size_t base = dir.path().size() + 1;  // the folder and its "/"
+  EXPECT_EQ(existingFolderPrefix(dir.file("old.stuff")), base + 9);  // the whole path
+  EXPECT_EQ(existingFolderPrefix(dir.file("old.stuff/NEW/X")), base + 10);
+  EXPECT_EQ(existingFolderPrefix(dir.file("NEW")), base);
+  EXPECT_EQ(existingFolderPrefix(dir.file("plain/X")), base);  // a file is no folder
+  EXPECT_EQ(existingFolderPrefix("/"), 1u);
+  EXPECT_EQ(existingFolderPrefix("/no-such-folder-here/X"), 1u);
+  EXPECT_EQ(existingFolderPrefix(""), 0u);
+  std::string before = workingDirectory();
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(existingFolderPrefix("NEW/X"), 0u);  // relative: from the working folder
+  EXPECT_EQ(existingFolderPrefix("old.stuff/NEW"), 10u);
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+}
+
 TEST(EnterDirectory, GivesTheFullNameOrFails) {
   test::TempDir dir;
   std::string before = workingDirectory();
