@@ -238,7 +238,20 @@ TEST_F(Menu, ChangeRefusesAFileOfTheWrongLengthAndAcceptsAnyRecord) {
   t->keys({"C-x"});
   t->type("GOOD");
   t->key("F1");
-  ASSERT_TRUE(t->waitForGone("Change/Edit a File")) << t->last().dump();
+  // the record opens in the editor; leaving it without saving returns to the directory
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  // the bytes 0x55 make a transmit frequency far outside the band: the field keeps the
+  // cursor until it is corrected
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Frequency is out of range.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Frequency is out of range."));
+  t->key("C-x");
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  t->key("F2");
+  ASSERT_TRUE(t->waitForGone("Channel Data Screen")) << t->last().dump();
+  EXPECT_FALSE(t->capture().contains("Change/Edit a File"));
   EXPECT_TRUE(t->waitForRow(2, "Directory"));
   quit(*t);
 }
@@ -840,6 +853,12 @@ TEST_F(Menu, OddNamesInTheFolderAreShownWithinTheirCells) {
       t->key("Enter");
       ASSERT_TRUE(t->waitFor("Change/Edit a File"));
       t->key("F10");
+    } else {
+      // an opened record is left again without saving
+      ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+      t->key("F10");
+      ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+      t->key("F2");
     }
     ASSERT_TRUE(t->waitForGone("Change/Edit a File")) << t->last().dump();
     t->key("Right");

@@ -24,6 +24,7 @@ constexpr std::uint8_t FOLDER_ACTIVE = 0x66;  // yellow on brown while the folde
 constexpr std::uint8_t FOLDER_PLAIN = PC_BROWN;
 
 char titleText[26];
+std::string folderText;  // the whole folder path of the folder field
 
 int pathColourCheck(WINDOW*, void*, char*, int, int);
 int nameColourCheck(WINDOW*, void*, char*, int, int);
@@ -40,11 +41,13 @@ FormField saveFields[] = {
       f.value = titleText;
       return f;
     }(),
-    // The folder keeps the case it is typed in: Linux paths are case-sensitive.
+    // A path field: the folder may be longer than the field, and keeps the case it is typed
+    // in (Linux paths are case-sensitive).
     [] {
       FormField f;
       f.flags = FF_TRIM;
-      f.row = 4, f.col = 4, f.width = FOLDER_WIDTH, f.bit = FOLDER_WIDTH, f.type = 'C';
+      f.row = 4, f.col = 4, f.width = FOLDER_WIDTH, f.bit = FOLDER_WIDTH, f.type = 'P';
+      f.value = &folderText;
       f.attr = FOLDER_ACTIVE, f.attr_or = PC_BRIGHT;
       f.help = "save.hlp";
       f.text = "Enter the path for the file";
@@ -148,10 +151,8 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
   FormField& nameField = saveFields[NAME_FIELD];
   folderField.attr = FOLDER_ACTIVE;
   if (!openForm(&saveForm)) return 0;
+  folderText.assign(dir.substr(0, PATH_FIELD_MAX));
   loadForm(&saveForm);
-  std::string padded(dir.substr(0, FOLDER_WIDTH));
-  padded.resize(FOLDER_WIDTH, ' ');
-  setText(folderField, padded);
   setText(nameField, name);
   drawForm(&saveForm);
 
@@ -164,11 +165,7 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
     }
     if (key != KC_YES) break;
     if (check && !check()) break;
-    std::string folder = trimmedRight(folderField.buf);
-    // A folder longer than the field is shown cut; left as shown, the whole folder is meant.
-    if (dir.size() > static_cast<std::size_t>(FOLDER_WIDTH) &&
-        folder == trimmedRight(dir.substr(0, FOLDER_WIDTH)))
-      folder = std::string(dir);
+    std::string folder = trimmedRight(folderText);
     std::string fileName = nameField.buf;
     std::string_view error = saveNameError(folder, fileName, ext, isFolder(folder));
     if (!error.empty()) {
