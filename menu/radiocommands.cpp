@@ -1,5 +1,8 @@
 #include "radiocommands.h"
 
+#include "files.h"
+#include "names.h"
+
 namespace mrqp {
 
 std::vector<std::string> readerArguments(const std::string& personalityPath) {
@@ -15,6 +18,13 @@ std::vector<std::string> reportArguments(const std::string& program,
                                          const std::string& personalityPath,
                                          const std::string& outputPath) {
   return {program, personalityPath, outputPath};
+}
+
+std::string_view readNameError(std::string_view name, std::string_view ext) {
+  if (name.empty()) return "Must specify a file name";
+  if (name.find('/') != std::string_view::npos) return "Invalid characters in file name.";
+  std::string file = fileNameWithExtension(name, ext);
+  return filePathError(file);
 }
 
 std::int16_t dialogComPort(const std::optional<Settings>& fromFile) {

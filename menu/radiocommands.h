@@ -30,6 +30,11 @@ std::vector<std::string> reportArguments(const std::string& program,
                                          const std::string& personalityPath,
                                          const std::string& outputPath);
 
+// The refusal message for a name typed in the Read dialog, or empty when the reader may
+// create name.ext in the current folder: the name rules of new personality files, and no
+// folder in the name.
+std::string_view readNameError(std::string_view name, std::string_view ext);
+
 // The COM port (1 or 2) a dialog shows: the one the radio programs will open, from the
 // settings file as it is now (its port word 1 is COM1, any other value COM2), or COM1 when
 // there is no settings file, as the radio programs then use COM1.

@@ -21,6 +21,24 @@ TEST(ChildCommandLines, EachRunGetsItsArgumentsInOrder) {
             (Args{"/opt/bin/mrqppt", "/shop/FLEET.MQP", "/shop/FLEET.LST"}));
 }
 
+TEST(ReadName, NewFilesFollowTheNameRules) {
+  struct Case {
+    std::string_view name, ext, error;
+  };
+  const Case cases[] = {
+      {"FLEET2", "MQP", ""},
+      {"UNIT_7-B", "MQP", ""},
+      {"FLEET2", "", ""},
+      {"", "MQP", "Must specify a file name"},
+      {"A B", "MQP", "Invalid characters in file name."},
+      {"../X", "MQP", "Invalid characters in file name."},
+      {"SUB/X", "MQP", "Invalid characters in file name."},
+      {"A.B", "MQP", "Multiple periods not allowed"},
+      {"LPT1", "MQP", "Invalid file name."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readNameError(c.name, c.ext), c.error) << c.name;
+}
+
 TEST(DialogComPort, IsThePortTheRadioProgramsWillOpen) {
   struct Case {
     std::optional<std::int16_t> stored;  // nullopt: no settings file

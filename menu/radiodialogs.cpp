@@ -84,11 +84,12 @@ char readName[8];  // kept from one Read dialog to the next
 
 int readCheck(WINDOW*, void*, char* buf, int key, int) {
   if (key != KC_YES) return 1;
-  if (buf[0] == '\0') {
-    notice("Must specify a file name");
+  MenuState& s = menuState();
+  std::string_view refused = readNameError(buf, s.currentExt);
+  if (!refused.empty()) {
+    notice(refused);
     return 0;
   }
-  MenuState& s = menuState();
   std::string path = personalityPath(s.currentDir, buf, s.currentExt);
   if (runRadioProgram("mrqprd", readerArguments(path)) < 0) {
     notice("Problem with read");
