@@ -1,7 +1,8 @@
 #pragma once
 // A temporary file of the menu (the record handed to the writer, a report on its way to a
 // printer or the screen): a unique name in $TMPDIR (default /tmp), made with mode 0600, so
-// that no user's file is ever overwritten or deleted; removed when the object ends.
+// that no user's file is ever overwritten or deleted; removed when the object ends, and also
+// when the program is killed by SIGTERM or SIGHUP meanwhile.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,7 @@ class TempFile {
 
  private:
   std::string path_;
+  void* slot_ = nullptr;  // its entry in the list a killing signal cleans up
 };
 
 // The folder temporary files go to: $TMPDIR when set and not empty, else /tmp.

@@ -1,7 +1,10 @@
 #include "tempfile.h"
 
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,34 @@ TEST(TempFile, AFolderThatCannotTakeItGivesNoFile) {
   EXPECT_FALSE(t.ok());
   const std::uint8_t b = 0;
   EXPECT_FALSE(t.write(&b, 1));
+}
+
+TEST(TempFile, IsRemovedWhenTheProgramIsKilled) {
+  test::TempDir dir;
+  TmpDirVariable var(dir.path());
+  for (int sig : {SIGTERM, SIGHUP}) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TempFile t;
+      char c = t.ok() ? 'y' : 'n';
+      if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(entries(dir.path()), 1u);
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(entries(dir.path()), 0u) << "signal " << sig;
+  }
 }
 
 TEST(TempFolder, IsTmpdirOrTmp) {
