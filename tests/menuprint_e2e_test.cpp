@@ -226,6 +226,19 @@ TEST_F(MenuPrintTest, AMissingPersonalityIsReportedAndTheDialogStays) {
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
 }
 
+TEST_F(MenuPrintTest, WithoutTheReportProgramNothingIsPrinted) {
+  TempDir home;  // a copy of the menu alone: no report program beside it
+  const std::string menu = home.file("mrqpmenu");
+  fs::copy_file(binPath("mrqpmenu"), menu);
+  auto t = startMenu({}, {menu});
+  openPrint(*t);
+  t->key("Tab");  // Screen
+  t->key("F1");
+  answer(*t, "Problem with Print");
+  EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+  expectNoTemporaryFiles();
+}
+
 // A file system with less than 10000 bytes free: a small tmpfs mounted for the menu alone in
 // a mount namespace of its own.
 TEST_F(MenuPrintTest, TooLittleFreeSpacePrintsNothing) {

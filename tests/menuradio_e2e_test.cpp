@@ -311,11 +311,13 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorWithoutTheWriterOrARoomForTheFile) {
   t->key("F1");
   answer(*t, "Not enough room to create temporary file");
   EXPECT_TRUE(inEditor(*t)) << t->last().dump();
-  // F2 leaves the dialog without a word.
-  t->key("F5");
-  expectScreen(*t, "Are you sure: Yes - Press F1");
-  t->key("F2");
-  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  // F2 and F10 leave the dialog without a word.
+  for (const char* leave : {"F2", "F10"}) {
+    t->key("F5");
+    expectScreen(*t, "Are you sure: Yes - Press F1");
+    t->key(leave);
+    EXPECT_TRUE(inEditor(*t)) << leave << "\n" << t->last().dump();
+  }
   t.reset();
   sim->finish(2000);
   EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
