@@ -82,6 +82,23 @@ void restoreFunctionKeys(const FunctionKeySave& save) {
   for (int n = 1; n <= 10; ++n) keyTable().bind(pkF(n), save[static_cast<std::size_t>(n - 1)]);
 }
 
+int pcKeyForFunctionKey(int n, bool linuxConsole) {
+  if (n >= 1 && n <= 10) return pkF(n);
+  if (linuxConsole) return n >= 11 && n <= 20 ? pkShiftF(n - 10) : PK_NONE;
+  if (n >= 13 && n <= 22) return pkShiftF(n - 12);
+  if (n >= 25 && n <= 34) return pkCtrlF(n - 24);
+  return PK_NONE;
+}
+
+bool isLinuxConsole(std::string_view termName) { return termName.starts_with("linux"); }
+
+int pcKeyAfterEsc(int c) {
+  if (c == '0') return PK_F10;
+  if (c >= '1' && c <= '9') return pkF(c - '0');
+  if (c == '!') return PK_SHIFT_F9;
+  return PK_NONE;
+}
+
 int readKey() { return keyTable().translate(readPcKey()); }
 
 }  // namespace mrqp

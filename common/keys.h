@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace mrqp {
 
@@ -89,6 +90,18 @@ inline constexpr int PK_F3 = pkF(3);
 inline constexpr int PK_F9 = pkF(9);
 inline constexpr int PK_F10 = pkF(10);
 inline constexpr int PK_SHIFT_F9 = pkShiftF(9);
+
+// The PC key of the terminal's function key n (curses' KEY_F(n)): F1..F10 as themselves, and
+// the shifted and control function keys as the terminal sends them. Most terminals send
+// Shift-F1..F10 as F13..F22 and Ctrl-F1..F10 as F25..F34; the Linux console's keymap sends
+// Shift-F1..F10 as F11..F20 (so Shift-F9 comes as F19). PK_NONE for any other n.
+int pcKeyForFunctionKey(int n, bool linuxConsole);
+// Whether the terminal type is the Linux console's ("linux" and its variants).
+bool isLinuxConsole(std::string_view termName);
+// The key that Esc followed at once by c stands for, on terminals that keep some function
+// keys for themselves: 1..9 and 0 give F1..F9 and F10, "!" gives Shift-F9 (window help);
+// PK_NONE for any other c.
+int pcKeyAfterEsc(int c);
 
 // The translation table: one signed entry per PC key. Esc and F10 share one entry, so
 // rebinding either rebinds both.

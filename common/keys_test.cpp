@@ -32,6 +32,39 @@ TEST(KeyTable, DefaultTranslation) {
   for (const KeyCase& c : cases) EXPECT_EQ(table.translate(c.pcKey), c.code) << "key " << c.pcKey;
 }
 
+TEST(TerminalKeys, FunctionKeysOfTheTerminalTypes) {
+  struct Case {
+    int n;
+    int other;  // xterm-like terminals
+    int console;  // the Linux console
+  } cases[] = {
+      {1, PK_F1, PK_F1},           {9, PK_F9, PK_F9},          {10, PK_F10, PK_F10},
+      {11, PK_NONE, pkShiftF(1)},  {12, PK_NONE, pkShiftF(2)}, {13, pkShiftF(1), pkShiftF(3)},
+      {19, pkShiftF(7), PK_SHIFT_F9},  // Shift-F9 on the Linux console
+      {20, pkShiftF(8), pkShiftF(10)}, {21, PK_SHIFT_F9, PK_NONE}, {22, pkShiftF(10), PK_NONE},
+      {25, pkCtrlF(1), PK_NONE},   {34, pkCtrlF(10), PK_NONE}, {35, PK_NONE, PK_NONE},
+      {0, PK_NONE, PK_NONE},       {63, PK_NONE, PK_NONE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pcKeyForFunctionKey(c.n, false), c.other) << "F" << c.n;
+    EXPECT_EQ(pcKeyForFunctionKey(c.n, true), c.console) << "F" << c.n << " on the console";
+  }
+  EXPECT_TRUE(isLinuxConsole("linux"));
+  EXPECT_TRUE(isLinuxConsole("linux-16color"));
+  EXPECT_FALSE(isLinuxConsole("xterm-256color"));
+  EXPECT_FALSE(isLinuxConsole(""));
+}
+
+TEST(TerminalKeys, EscFollowedByADigitOrAnExclamationMark) {
+  EXPECT_EQ(pcKeyAfterEsc('1'), PK_F1);
+  EXPECT_EQ(pcKeyAfterEsc('9'), PK_F9);
+  EXPECT_EQ(pcKeyAfterEsc('0'), PK_F10);
+  EXPECT_EQ(pcKeyAfterEsc('!'), PK_SHIFT_F9);
+  for (int c : {int('a'), int('@'), int('['), int('O'), int(' '), 27}) EXPECT_EQ(pcKeyAfterEsc(c), PK_NONE) << c;
+  KeyTable table;
+  EXPECT_EQ(table.translate(pcKeyAfterEsc('!')), KC_WINDOW_HELP);
+}
+
 TEST(KeyTable, EscAndF10ShareOneEntry) {
   KeyTable table;
   table.bind(PK_F10, KC_F10);

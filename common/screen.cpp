@@ -36,8 +36,10 @@ struct ScreenState {
   bool utf8 = false;
   bool tooSmall = false;
   bool manyPairs = false;
+  bool linuxConsole = false;  // Shift-F1..F10 come as F11..F20
   ResizeHook hook = nullptr;
   std::unordered_map<WINDOW*, Placement> windows;
+  std::string startError;  // why the screen could not be started
 };
 
 ScreenState& state() {
@@ -215,9 +217,7 @@ int pcKeyFromCursesCode(wint_t code) {
     default: break;
   }
   int c = static_cast<int>(code);
-  if (c >= KEY_F(1) && c <= KEY_F(10)) return pkF(c - KEY_F(0));
-  if (c >= KEY_F(13) && c <= KEY_F(22)) return pkShiftF(c - KEY_F(12));
-  if (c >= KEY_F(25) && c <= KEY_F(34)) return pkCtrlF(c - KEY_F(24));
+  if (c >= KEY_F(1) && c <= KEY_F(63)) return pcKeyForFunctionKey(c - KEY_F(0), state().linuxConsole);
   if (c > KEY_MAX) {
     // Keys the terminal description names beyond the standard set (xterm's modifiers).
     const char* name = keyname(c);
@@ -273,12 +273,13 @@ int readRaw(int timeoutMs) {
     if (s.tooSmall) continue;  // keys typed while nothing can be seen are dropped
     if (r == KEY_CODE_YES) return pcKeyFromCursesCode(ch);
     if (ch == 27) {
-      // Esc followed at once by a digit is a function key (for terminals that keep F1 and
-      // F10 for themselves); Esc alone has already waited out ESCDELAY.
+      // Esc followed at once by a digit is a function key, by "!" Shift-F9 (for terminals
+      // that keep such keys for themselves); Esc alone has already waited out ESCDELAY.
       wtimeout(s.input, 0);
       wint_t next = 0;
       int r2 = wget_wch(s.input, &next);
-      if (r2 == OK && next >= '0' && next <= '9') return next == '0' ? PK_F10 : pkF(static_cast<int>(next - '0'));
+      if (r2 == OK && next < 128 && pcKeyAfterEsc(static_cast<int>(next)) != PK_NONE)
+        return pcKeyAfterEsc(static_cast<int>(next));
       if (r2 == OK) unget_wch(static_cast<wchar_t>(next));
       if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(next));
       return PK_ESC;
@@ -287,6 +288,25 @@ int readRaw(int timeoutMs) {
     if (ch >= 1 && ch < 128) return static_cast<int>(ch);
     return PK_NONE;
   }
+}
+
+// Why the terminal cannot carry the screen before curses is asked, or an empty text: both
+// ends must be terminals and TERM must be set.
+std::string terminalUnusable() {
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  const char* name = std::getenv("TERM");
+  if (!name || !*name) return "TERM is not set";
+  return {};
+}
+
+// "the terminal type "NAME"", the name printable and short.
+std::string termTypeText() {
+  std::string out = "the terminal type \"";
+  const char* name = std::getenv("TERM");
+  for (const char* p = name ? name : ""; *p && out.size() < 60; ++p)
+    out += (*p >= 32 && *p < 127) ? *p : '?';
+  return out + "\"";
 }
 
 }  // namespace
@@ -302,14 +322,27 @@ bool startScreen() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   s.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  s.startError = terminalUnusable();
+  if (!s.startError.empty()) return false;
   set_escdelay(100);
   TerminalRestore& r = restoreInfo();
   r.haveModes = tcgetattr(STDOUT_FILENO, &r.modes) == 0;
   catchKillingSignals();
   s.term = newterm(nullptr, stdout, stdin);
-  if (!s.term) return false;
+  if (!s.term) {
+    s.startError = termTypeText() + " is unknown";
+    return false;
+  }
   set_term(s.term);
+  s.linuxConsole = isLinuxConsole(termname() ? termname() : "");
+  // A terminal that cannot place the cursor (TERM=dumb) would only show garbage.
+  char* cup = tigetstr("cup");
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    delscreen(s.term);
+    s.term = nullptr;
+    s.startError = termTypeText() + " cannot place the cursor";
+    return false;
+  }
   r.leaveLen = 0;
   for (const char* cap : {"sgr0", "op", "rmkx", "rmcup", "cnorm"}) appendCapability(r, cap);
   raw();
@@ -319,6 +352,7 @@ bool startScreen() {
   s.input = newpad(1, 1);
   if (!s.image || !s.input) {
     endScreen();
+    s.startError = "the screen's memory could not be had";
     return false;
   }
   keypad(s.input, TRUE);
@@ -358,6 +392,18 @@ void endScreen() {
 }
 
 bool screenActive() { return state().term != nullptr; }
+
+const std::string& screenStartError() { return state().startError; }
+
+void reportScreenStartError(std::string_view program) {
+  const int n = static_cast<int>(program.size());
+  std::fprintf(stderr, "%.*s: cannot start the screen: %s.\n", n, program.data(),
+               state().startError.c_str());
+  std::fprintf(stderr,
+               "%.*s: it needs a terminal with cursor addressing of at least 80 x 25 "
+               "(TERM=xterm, for example).\n",
+               n, program.data());
+}
 
 void leaveScreenForChild() {
   if (!screenActive()) return;

@@ -17,6 +17,7 @@
 #include <curses.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "keys.h"
@@ -43,6 +44,10 @@ inline constexpr int SCREEN_COLS = 80;
 // them). False when the terminal cannot be used; nothing is then drawn. A SIGTERM or SIGHUP
 // while the screen is up gives the terminal back before the program dies of it.
 bool startScreen();
+// Why the last startScreen failed ("TERM is not set", ...); empty after a success.
+const std::string& screenStartError();
+// Tells on standard error that the program cannot start its screen, and why.
+void reportScreenStartError(std::string_view program);
 // Ends curses and gives the terminal back as it was. Safe to call twice.
 void endScreen();
 bool screenActive();

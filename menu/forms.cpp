@@ -440,6 +440,8 @@ void drawKeyBar(WINDOW* keyBar, const Form* form) {
     else printAt(keyBar, 0, 1, col, "      ");
   }
   printAt(keyBar, 7, 2, 15, "Press F9 for field help, Shift F9 for window help");
+  // The keys that do the same where the terminal keeps F9 or Shift-F9 for itself.
+  printAt(keyBar, 7, 2, 64, " (Esc 9, Esc !)");
   copyToScreen(keyBar);
 }
 

@@ -1,5 +1,6 @@
 // Field texts are typed by the user: storing any text into any value type and showing the
-// value again must stay within the field.
+// value again must stay within the field; a path field's edit keeps the cursor shown and never
+// under a cut mark.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +42,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default: eb.type(c); break;
     }
     if (eb.len > width || eb.pos > width || std::strlen(buf) != static_cast<std::size_t>(eb.len)) __builtin_trap();
+  }
+
+  std::string path = text;
+  mrqp::FormField pathField{.width = static_cast<std::uint8_t>(width), .type = 'P', .value = &path};
+  if (mrqp::fieldText(pathField).size() > static_cast<std::size_t>(width)) __builtin_trap();
+  mrqp::PathEdit pe(text, width);
+  for (char c : text) {
+    switch (static_cast<unsigned char>(c) % 9) {
+      case 0: pe.insert = !pe.insert; break;
+      case 1: pe.backspace(); break;
+      case 2: pe.deleteChar(); break;
+      case 3: pe.moveTo(pe.pos - 1); break;
+      case 4: pe.moveTo(pe.pos + 1); break;
+      case 5: pe.moveTo(static_cast<unsigned char>(c) % 2 ? 0 : pe.len()); break;
+      case 6: pe.trim(); break;
+      default: pe.type(c); break;
+    }
+    const int col = pe.cursorColumn();
+    if (pe.len() > mrqp::PATH_FIELD_MAX || pe.pos < 0 || pe.pos > pe.len()) __builtin_trap();
+    if (pe.view().size() > static_cast<std::size_t>(width) || col < 0 || col >= width) __builtin_trap();
+    if (width >= 3 && pe.offset > 0 && col < 1) __builtin_trap();
+    if (width >= 3 && pe.offset + width < pe.len() && col > width - 2) __builtin_trap();
   }
   return 0;
 }

@@ -150,6 +150,7 @@ TEST_F(FormsTerminal, ActiveFieldAndFrameColours) {
   EXPECT_EQ(s.text(23, 9, 6), "      ");  // F2 has no label: blanks in attribute 0
   EXPECT_EQ(s.text(22, 73, 6), "  F10 ");
   EXPECT_EQ(s.text(24, 15, 49), "Press F9 for field help, Shift F9 for window help");
+  EXPECT_EQ(s.text(24, 64, 16), " (Esc 9, Esc !) ");  // the fallback keys
   EXPECT_EQ(s.cell(24, 15).pcAttr(), 0x07);
 }
 
@@ -400,6 +401,30 @@ TEST_F(FormsTerminal, WithoutUtf8FramesUseTheTerminalsLineCharacters) {
     t->keys({"4", "Enter"});
     EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos) << term;
   }
+}
+
+TEST_F(FormsTerminal, ShiftF9AsTheLinuxConsoleSendsItAndAsEscExclamationMark) {
+  // The Linux console's keymap sends Shift-F9 as F19 (ESC [ 3 3 ~ under TERM=linux).
+  auto t = startFields("linux");
+  t->type("\033[33~");
+  ASSERT_TRUE(t->waitForRow(6, "Window help text.")) << t->last().dump();
+  EXPECT_EQ(t->last().text(6, 2, 17), "Window help text.");  // the wide frame
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForGone("Window help text."));
+  ASSERT_TRUE(t->waitForRow(STATUS_ROW, "Enter the frequency"));
+  // Esc and "!" on any terminal.
+  auto u = startFields();
+  u->keys({"Escape", "!"});
+  ASSERT_TRUE(u->waitForRow(6, "Window help text.")) << u->last().dump();
+  EXPECT_EQ(u->last().text(6, 2, 17), "Window help text.");
+  u->key("F10");
+  ASSERT_TRUE(u->waitForGone("Window help text."));
+  u->keys({"Escape", "9"});  // and Esc 9 is F9, the field help
+  ASSERT_TRUE(u->waitForRow(6, "Field help line one.")) << u->last().dump();
+  u->key("F10");
+  ASSERT_TRUE(u->waitForGone("Field help line one."));
+  t->keys({"4", "Enter"});
+  EXPECT_NE(result(*t).find("freq=451.805000"), std::string::npos);
 }
 
 // --- Path fields ---------------------------------------------------------------------------------

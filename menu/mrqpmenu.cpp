@@ -1,5 +1,6 @@
 // mrqpmenu: the personality directory, set-up screens and utilities of the MRQ suite.
 
+#include <cstdio>
 #include <string>
 
 #include "menustate.h"  // before curses: see menustate.h
@@ -56,14 +57,21 @@ int runMenu() {
   s.currentDir = s.homeDir;
 
 
-  if (!startScreen()) return 0;
+  // A screen that cannot start is said so, with the failure status; never a silent end.
+  if (!startScreen()) {
+    reportScreenStartError("mrqpmenu");
+    installMenuState(nullptr);
+    return 1;
+  }
   s.titleWindow = createWindow(5, SCREEN_COLS, 0, 0);
   s.keyBarWindow = createWindow(3, SCREEN_COLS, 22, 0);
   if (!s.titleWindow || !s.keyBarWindow) {
     deleteWindow(s.titleWindow);
     deleteWindow(s.keyBarWindow);
     endScreen();
-    return 0;
+    std::fprintf(stderr, "mrqpmenu: cannot start the screen: its windows cannot be made.\n");
+    installMenuState(nullptr);
+    return 1;
   }
   setKeyBarWindow(s.keyBarWindow);
   eraseScreen();

@@ -701,6 +701,28 @@ TEST_F(Menu, NoNoticeWhenNothingIsLeftOut) {
   quit(*t);
 }
 
+TEST_F(Menu, ShiftF9ShowsTheWindowHelpOnTheLinuxConsoleAndAsEscExclamationMark) {
+  writeBytes(dir.file("RADIO1.MQP"), 1278);
+  {
+    auto t = start(80, 25, "linux");
+    ASSERT_TRUE(t->waitFor("RADIO1")) << t->last().dump();
+    t->type("\033[33~");  // Shift-F9 as the console's keymap sends it: F19
+    ASSERT_TRUE(t->waitForRow(6, "PERSONALITY DIRECTORY")) << t->last().dump();
+    t->key("Escape");
+    ASSERT_TRUE(t->waitForGone("PERSONALITY DIRECTORY"));
+    t->keys({"Escape", "0"});
+    expectEnded(*t);
+  }
+  auto t = startDirectory();
+  EXPECT_EQ(t->last().text(24, 15, 64), "Press F9 for field help, Shift F9 for window help (Esc 9, Esc !)");
+  t->keys({"Escape", "!"});
+  ASSERT_TRUE(t->waitForRow(6, "PERSONALITY DIRECTORY")) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForGone("PERSONALITY DIRECTORY"));
+  EXPECT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
 // Screen place of the Change Directory field (the dialog's window at row 9, column 20).
 constexpr int DIR_FIELD_ROW = 12, DIR_FIELD_COL = 23, DIR_FIELD_WIDTH = 36;
 

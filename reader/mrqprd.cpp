@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   mrqp::SerialPort port;
   const bool opened = port.openPort(stored_port) != 0;
   if (!mrqp::startScreen()) {
-    std::fprintf(stderr, "mrqprd: this program needs a terminal of at least 80 x 25\n");
+    mrqp::reportScreenStartError("mrqprd");
     return mrqp::RD_NOTHING_WRITTEN;
   }
   ScreenReaderUi ui;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   mrqp::SerialPort port;
   const bool opened = port.openPort(state.stored_port) != 0;
   if (!mrqp::startScreen()) {
-    std::fprintf(stderr, "mrqpwt: this program needs a terminal of at least 80 x 25\n");
+    mrqp::reportScreenStartError("mrqpwt");
     return mrqp::WT_NOT_ATTEMPTED;
   }
   ScreenWriterUi ui;
