@@ -215,13 +215,16 @@ int typeQ4Field(WINDOW*, void*, char*, int, int) {
   return r.accepted ? 1 : 0;
 }
 
-// A function key on a toggle whose choice its check refuses is refused as well (toggles have
-// no check before function keys of their own), and the other screens see the rows' options.
+// A function key on an ANI or Bsy toggle whose choice its check refuses is refused as well
+// (toggles have no check before function keys of their own), so no other screen sees a
+// refused choice in the record; and the other screens see the rows' options. The Type-Q4
+// toggles are not held back: F6 is where the tones they ask for are programmed.
 int guardedKey(char* buf, int key, Form* form, int index) {
   MenuState& s = menuState();
-  if (form && index >= 0 && index < form->field_count) {
+  if (form && index >= HEADING_FIELDS && index < form->field_count) {
     FormField& f = form->fields[index];
-    if ((f.flags & FF_TOGGLE) && f.check && !f.check(form->window, f.value, buf, key, index))
+    int i = fieldOf(index);
+    if ((i == RF_ANI || i == RF_BUSY) && f.check && !f.check(form->window, f.value, buf, key, index))
       return 1;
   }
   storeRowOptions(s.editor, s.personality);
