@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <langinfo.h>
+#include <termcap.h>  // tgetent: is the terminal type known, before curses starts
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -290,13 +291,21 @@ int readRaw(int timeoutMs) {
   }
 }
 
-// Why the terminal cannot carry the screen before curses is asked, or an empty text: both
-// ends must be terminals and TERM must be set.
+std::string termTypeText();
+
+// Why the terminal cannot carry the screen, or an empty text: both ends must be terminals,
+// and TERM must name a terminal description that can place the cursor (TERM=dumb cannot;
+// its screen would be garbage).
 std::string terminalUnusable() {
   if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
   if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
   const char* name = std::getenv("TERM");
   if (!name || !*name) return "TERM is not set";
+  int found = tgetent(nullptr, name);
+  if (found < 0) return "no terminal descriptions were found";
+  if (found == 0) return termTypeText() + " is unknown";
+  char* cup = tigetstr("cup");
+  if (!cup || cup == reinterpret_cast<char*>(-1)) return termTypeText() + " cannot place the cursor";
   return {};
 }
 
@@ -330,19 +339,11 @@ bool startScreen() {
   catchKillingSignals();
   s.term = newterm(nullptr, stdout, stdin);
   if (!s.term) {
-    s.startError = termTypeText() + " is unknown";
+    s.startError = termTypeText() + " could not be set up";
     return false;
   }
   set_term(s.term);
   s.linuxConsole = isLinuxConsole(termname() ? termname() : "");
-  // A terminal that cannot place the cursor (TERM=dumb) would only show garbage.
-  char* cup = tigetstr("cup");
-  if (!cup || cup == reinterpret_cast<char*>(-1)) {
-    delscreen(s.term);
-    s.term = nullptr;
-    s.startError = termTypeText() + " cannot place the cursor";
-    return false;
-  }
   r.leaveLen = 0;
   for (const char* cap : {"sgr0", "op", "rmkx", "rmcup", "cnorm"}) appendCapability(r, cap);
   raw();
