@@ -663,6 +663,11 @@ TEST_F(Menu, TheDirectoryListsOnlyNamesItCanOpenAndSaysWhatItLeftOut) {
     ASSERT_TRUE(t->waitFor("Change/Edit a File")) << name;
     EXPECT_TRUE(t->waitForRow(13, name)) << t->last().dump();
     t->key("F1");
+    // it opens in the editor, which is left again without saving
+    ASSERT_TRUE(t->waitFor("Channel Data Screen")) << name << "\n" << t->last().dump();
+    t->key("F10");
+    ASSERT_TRUE(t->waitFor("Save Personality")) << name;
+    t->key("F2");
     ASSERT_TRUE(t->waitForGone("Change/Edit a File")) << name << "\n" << t->last().dump();
     EXPECT_FALSE(t->capture().contains("File does not exist.")) << name;
     t->key("Right");

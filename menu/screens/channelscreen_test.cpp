@@ -639,6 +639,32 @@ TEST_F(Editor, ANewTwoChannelRecordSavedAtOnceHoldsTheNewValues) {
   quit(*t);
 }
 
+TEST_F(Editor, LeavingRemovesTheTenHertzPlaceholderButNotACodeOfTheSameValue) {
+  // A 2-channel PLUS record: channel 1 carries a transmit code whose radio value is 100 (the
+  // value of code 144, which a PLUS radio stores for the entry 363), channel 2 the 10.0 Hz
+  // placeholder tone (also 100).
+  Record r = newRecord(0, 1, 1);
+  channel(r, 1, 151.805, 151.805, 1, 1, {"", 1, 100}, {"", 0, 0});
+  channel(r, 2, 151.81, 151.81, 1, 1, {"10.0", 2, 100}, {"", 0, 0});
+  writeRecord("MARK.MQP", r);
+  auto t = startChange("MARK");
+  // the texts are rebuilt from the value words under the record's own PLUS flag: value 100
+  // is code 144, whose inverse 363 is what a PLUS radio's plain entry reads back as
+  EXPECT_EQ(t->capture().text(ROW0, COL_TXTG, 5), "363  ");
+  EXPECT_EQ(t->capture().text(ROW0 + 1, COL_TXTG, 5), "10.0 ");
+  saveAs(*t, "MARK");
+  ASSERT_TRUE(t->waitFor("File exists."));
+  t->key("y");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  r.text(channelAt(1) + TX_TEXT, "363");
+  std::size_t two = channelAt(2);
+  for (std::size_t i = 0; i < 6; ++i) r.u8(two + TX_TEXT + i, 0);
+  r.u16(two + TX_VALUE, 0);
+  r.u16(two + TX_KIND, 0);
+  EXPECT_TRUE(sameBytes(bytes("MARK.MQP"), r.b));
+  quit(*t);
+}
+
 // --- Saving --------------------------------------------------------------------------------------
 
 TEST_F(Editor, OverwritingAsksFirstAndNoKeepsTheFile) {
