@@ -1,0 +1,43 @@
+#pragma once
+// The command lines the menu hands to the radio reader, the radio writer and the report
+// program, and the COM port number its dialogs show. Pure: no process is started here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personality.h"
+
+namespace mrqp {
+
+// Mode words of the writer.
+inline constexpr std::string_view WRITER_PROGRAM_FIXED = "TXTGSW_FIX";
+inline constexpr std::string_view WRITER_PROGRAM_EDITED = "NO_TXTGSW_FIX";
+inline constexpr std::string_view WRITER_IDENTITY = "RADIO_VER_ID";
+inline constexpr std::string_view WRITER_NO_FILE = "NONE";
+
+// Arguments 1.. of a reader run: the personality file to create.
+std::vector<std::string> readerArguments(const std::string& personalityPath);
+// Arguments 1.. of a writer run: the personality file (or "NONE"), the mode word and the
+// per-channel override text of 16 "F"/"O" characters.
+std::vector<std::string> writerArguments(const std::string& personalityPath,
+                                         std::string_view mode, std::string_view override);
+// The whole argument list of a report run: the program's own path as argument 0, then the
+// personality and the output file.
+std::vector<std::string> reportArguments(const std::string& program,
+                                         const std::string& personalityPath,
+                                         const std::string& outputPath);
+
+// The refusal message for a name typed in the Read dialog, or empty when the reader may
+// create name.ext in the current folder: the name rules of new personality files, and no
+// folder in the name.
+std::string_view readNameError(std::string_view name, std::string_view ext);
+
+// The COM port (1 or 2) a dialog shows: the one the radio programs will open, from the
+// settings file as it is now (its port word 1 is COM1, any other value COM2), or COM1 when
+// there is no settings file, as the radio programs then use COM1.
+std::int16_t dialogComPort(const std::optional<Settings>& fromFile);
+
+}  // namespace mrqp

@@ -1,0 +1,345 @@
+// The menu's Read and Program dialogs end to end: mrqpmenu in a terminal starts the real
+// reader and writer, which talk to mrqpsim.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "personality.h"
+#include "radiotestutil.h"
+
+namespace mrqp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DIRECTORY_HEADING = "Current Personalities -";
+
+class MenuRadioTest : public RadioProgramTest {
+ protected:
+  // The menu in the test folder, waited for until its directory shows.
+  std::unique_ptr<Terminal> startMenu() {
+    auto t = runProgram("mrqpmenu", {});
+    menuBells = 0;
+    expectScreen(*t, DIRECTORY_HEADING);
+    EXPECT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+    return t;
+  }
+  // A copy of the menu alone in a folder of its own: it finds no radio programs beside it.
+  std::unique_ptr<Terminal> startLonelyMenu() {
+    const std::string copy = lonely.file("mrqpmenu");
+    fs::copy_file(binPath("mrqpmenu"), copy);
+    return startMenuAt(copy);
+  }
+  // The menu at program, its temporary files in the folder temps.
+  std::unique_ptr<Terminal> startMenuAt(const std::string& program) {
+    TerminalOptions o;
+    o.argv = {program};
+    o.cwd = dir->path();
+    o.env = {{"MRQP_COM1", sim ? sim->device() : dir->file("no-such-device")},
+             {"TMPDIR", tmpdir}};
+    auto t = std::make_unique<Terminal>(o);
+    menuBells = 0;
+    EXPECT_TRUE(t->started());
+    expectScreen(*t, DIRECTORY_HEADING);
+    return t;
+  }
+  // F4 New, channel 1 on 151.805 MHz, then F5 Progrm.
+  void editAndProgram(Terminal& t) {
+    t.key("F4");
+    expectScreen(t, "Channel Data Screen");
+    t.type("151.805");
+    t.key("Enter");
+    expectScreen(t, "151.80500 151.80500");
+    t.key("F5");
+    expectScreen(t, "Are you sure: Yes - Press F1");
+    EXPECT_TRUE(t.waitForRow(2, "L2-B")) << t.last().dump();
+  }
+  // Back in the channel screen from its dialog.
+  static bool inEditor(Terminal& t) {
+    return t.waitUntil([](const Screen& s) {
+      return s.row(2).find("New") != std::string::npos && s.contains("Channel Data Screen") &&
+             !s.contains("Are you sure");
+    });
+  }
+  // Nothing left in the folders temporary files may go to.
+  void expectNoTemporaryFiles() {
+    EXPECT_TRUE(fs::is_empty(tmpdir));
+    for (const auto& e : fs::directory_iterator(dir->path())) {
+      std::string name = e.path().filename().string();
+      EXPECT_NE(name.substr(0, 4) == "temp" || name.substr(0, 4) == "TEMP", true) << name;
+    }
+  }
+  // Waits for a box that beeps with the text, then presses the key (respond for the menu
+  // terminals started here).
+  void answer(Terminal& t, const std::string& text, const std::string& key = "Enter") {
+    expectScreen(t, text, 60000);
+    ++menuBells;
+    EXPECT_TRUE(t.waitForBells(menuBells, 60000)) << "no beep for \"" << text << "\"";
+    if (key.size() == 1) t.type(key);
+    else t.key(key);
+  }
+  void quit(Terminal& t) {
+    t.key("F10");
+    EXPECT_EQ(exitStatus(t), 0);
+  }
+  static void quitLonely(Terminal& t) {
+    t.key("F10");
+    int status = t.waitExit();
+    EXPECT_TRUE(status == 0 || (status == -1 && !t.running())) << t.last().dump();
+  }
+  // Opens the Read dialog, types the name and answers Yes.
+  void readInto(Terminal& t, const std::string& name) {
+    t.key("F6");
+    expectScreen(t, "Read Radio into File");
+    t.type(name);
+    t.key("F1");
+  }
+  static bool dialogClosed(Terminal& t) {
+    return t.waitUntil([](const Screen& s) {
+      return s.row(2).find("Directory") != std::string::npos &&
+             !s.contains("Are you sure");
+    });
+  }
+  int menuBells = 0;
+  TempDir lonely;
+  TempDir temps;
+  std::string tmpdir = temps.path();
+};
+
+// A record whose image is easy to write down by hand: a scan radio on band 1 with only
+// channel 1 (151.805 MHz both ways, 5 kHz steps, high power) and A.N.I. code 12345;
+// everything else 0.
+Personality plainScanRecord() {
+  Personality p;
+  p.radio_type = 2;
+  p.plus_installed = 1;
+  p.band = 1;
+  p.ani_code = 12345;
+  ChannelEntry& c = p.channels[0];
+  c.rx_mhz = 151.805;
+  c.tx_mhz = 151.805;
+  c.rx_5k_raster = 1;
+  c.tx_5k_raster = 1;
+  return p;
+}
+
+// The full-layout memory a 16 Channel Scan radio must hold after plainScanRecord was
+// programmed on the given date.
+std::vector<std::uint8_t> plainScanImage(const std::string& date) {
+  std::vector<std::uint8_t> m(512, 0);
+  m[0x01] = 0x03;
+  m[0x06] = 0x10;
+  m[0x0A] = 0x01;  // band 1
+  for (std::size_t i = 0; i < 8; ++i) m[0x0B + i] = static_cast<std::uint8_t>(date[i]);
+  m[0x14] = 1;  // one channel in use
+  // A.N.I. word of 12345: 0x70, 0x39, 0xC0, 0x5D.
+  m[0x15] = 0x70, m[0x16] = 0x39, m[0x17] = 0xC0, m[0x18] = 0x5D;
+  m[0x1C] = 0x60;  // radio type 2 in bits 5-4, PLUS in bit 6
+  // Channel 1: receive word, transmit word, high power; the checksum makes the 16 bytes add
+  // up to 0: 0x28+0x02+0x67+0x03+0x28+0x01+0xDA+0x33+0x01 = 0x1CB, so 0x35.
+  const std::uint8_t ch1[16] = {0x28, 0x02, 0x67, 0x03, 0, 0, 0, 0x28,
+                                0x01, 0xDA, 0x33, 0,    0, 1, 0, 0x35};
+  for (std::size_t i = 0; i < 16; ++i) m[0x20 + i] = ch1[i];
+  // Channels 2 to 16: no frequencies, high power, checksum 0xFF.
+  for (std::size_t c = 1; c < 16; ++c) {
+    m[0x20 + 16 * c + 13] = 1;
+    m[0x20 + 16 * c + 15] = 0xFF;
+  }
+  return m;
+}
+
+TEST_F(MenuRadioTest, ReadIntoANewNameSavesWhatTheReaderSavesAndListsIt) {
+  ASSERT_TRUE(writeBytes(path("radio.in"), fullMemory()));
+  // What the reader itself saves for this memory.
+  startRadio({"--model", "Scan16", "--memory", path("radio.in")});
+  auto direct = runProgram("mrqprd", {"DIRECT.MQP"});
+  EXPECT_EQ(exitStatus(*direct), 1);
+  std::vector<std::uint8_t> expected = readBytes(path("DIRECT.MQP"));
+  ASSERT_EQ(expected.size(), PERSONALITY_SIZE);
+  direct.reset();
+  fs::remove(path("DIRECT.MQP"));
+
+  startRadio({"--model", "Scan16", "--memory", path("radio.in")});
+  auto t = startMenu();
+  // A file that appears meanwhile is listed once the directory is read again.
+  ASSERT_TRUE(savePersonality(path("LATE.MQP"), recordWithOneChannel(2, 1)));
+  readInto(*t, "fleet2");
+  ASSERT_TRUE(t->waitFor("FLEET2", 60000)) << t->last().dump();
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  EXPECT_TRUE(t->capture().contains("LATE"));
+  EXPECT_EQ(readBytes(path("FLEET2.MQP")), expected);
+  quit(*t);
+}
+
+TEST_F(MenuRadioTest, ReadWithAnEmptyNameIsRefusedAndStartsNothing) {
+  startRadio({"--model", "Scan16"});
+  auto t = startMenu();
+  readInto(*t, "");
+  answer(*t, "Must specify a file name");
+  EXPECT_TRUE(t->waitForGone("Must specify a file name")) << t->last().dump();
+  EXPECT_TRUE(t->capture().contains("Read Radio into File"));  // still in the dialog
+  t->key("F2");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  quit(*t);
+  sim->finish(2000);
+  EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+}
+
+TEST_F(MenuRadioTest, ReadRemembersTheLastNameTyped) {
+  auto t = startMenu();
+  t->key("F6");
+  expectScreen(*t, "Read Radio into File");
+  t->type("unit7");
+  t->key("F2");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  t->key("F6");
+  expectScreen(*t, "Read Radio into File");
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) { return s.text(12, 46, 8) == "UNIT7   "; }))
+      << t->last().dump();
+  t->key("F10");
+  EXPECT_TRUE(dialogClosed(*t));
+  quit(*t);
+}
+
+TEST_F(MenuRadioTest, ProgramSendsTheSelectedFilesImage) {
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("AAA.MQP"), recordWithOneChannel(2, 1)));
+  ASSERT_TRUE(savePersonality(path("PLAIN.MQP"), plainScanRecord()));
+  auto t = startMenu();
+  t->key("Right");  // AAA, PLAIN
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) { return s.text(12, 44, 8) == "PLAIN   "; }))
+      << t->last().dump();
+  t->key("F1");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  quit(*t);
+  sim->finish();
+  std::vector<std::uint8_t> m = sim->memory();
+  ASSERT_EQ(m.size(), 512u);
+  std::vector<std::uint8_t> want = plainScanImage(todayMmDdYy());
+  for (std::size_t i = 0; i < 512; ++i) {
+    if (i >= 0x120 && i < 0x130) continue;  // the radio's own bytes
+    EXPECT_EQ(m[i], want[i]) << "byte " << i;
+  }
+  // The writer stamped the file it programmed.
+  Personality saved;
+  ASSERT_EQ(loadPersonality(path("PLAIN.MQP"), saved), LoadResult::LOADED);
+  EXPECT_EQ(std::string(fieldText(saved.last_programmed)), todayMmDdYy());
+}
+
+TEST_F(MenuRadioTest, NoAndBackStartNothing) {
+  const char* const DIALOG_KEYS[] = {"F6", "F5"};
+  const char* const LEAVE_KEYS[] = {"F2", "F10"};
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  for (const char* open : DIALOG_KEYS) {
+    for (const char* leave : LEAVE_KEYS) {
+      SCOPED_TRACE(std::string(open) + " then " + leave);
+      t->key(open);
+      expectScreen(*t, "Are you sure");
+      if (std::string(open) == "F6") t->type("gone");
+      t->key(leave);
+      EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+    }
+  }
+  quit(*t);
+  sim->finish(2000);
+  EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+  EXPECT_FALSE(fs::exists(path("GONE.MQP")));
+  EXPECT_FALSE(fs::exists(path("mrqpper.dat")));
+}
+
+TEST_F(MenuRadioTest, MissingRadioProgramsGiveTheirMessagesAndTheDirectoryStaysAsItWas) {
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startLonelyMenu();
+  ASSERT_TRUE(savePersonality(path("LATE.MQP"), recordWithOneChannel(2, 1)));
+  readInto(*t, "new1");
+  answer(*t, "Problem with read");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  answer(*t, "Problem with write");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  EXPECT_FALSE(t->capture().contains("LATE")) << t->last().dump();
+  quitLonely(*t);
+  sim->finish(2000);
+  EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+  EXPECT_FALSE(fs::exists(path("NEW1.MQP")));
+}
+
+TEST_F(MenuRadioTest, ProgramFromTheEditorSendsTheRecordAndLeavesNoTemporaryFile) {
+  startRadio({"--model", "Scan16"});
+  auto t = startMenuAt(binPath("mrqpmenu"));
+  editAndProgram(*t);
+  t->key("F1");
+  answer(*t, "WARNING: Non-scan personality going to scan radio", "y");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  sim->finish();
+  std::vector<std::uint8_t> m = sim->memory();
+  ASSERT_EQ(m.size(), 512u);
+  EXPECT_EQ(slice(m, 0x20, 4), RX_151805);
+  EXPECT_EQ(slice(m, 0x27, 4), TX_151805);
+  expectNoTemporaryFiles();
+  // The record was programmed as it is, not saved anywhere.
+  for (const auto& e : fs::directory_iterator(dir->path()))
+    EXPECT_NE(e.path().extension(), ".MQP") << e.path();
+}
+
+TEST_F(MenuRadioTest, ProgramFromTheEditorWithoutTheWriterOrARoomForTheFile) {
+  startRadio({"--model", "Scan16"});
+  {
+    auto t = startLonelyMenu();
+    editAndProgram(*t);
+    t->key("F1");
+    answer(*t, "Problem with write");
+    EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+    expectNoTemporaryFiles();
+  }
+  tmpdir = dir->file("no-such-folder");
+  auto t = startMenuAt(binPath("mrqpmenu"));
+  editAndProgram(*t);
+  t->key("F1");
+  answer(*t, "Not enough room to create temporary file");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  // F2 and F10 leave the dialog without a word.
+  for (const char* leave : {"F2", "F10"}) {
+    t->key("F5");
+    expectScreen(*t, "Are you sure: Yes - Press F1");
+    t->key(leave);
+    EXPECT_TRUE(inEditor(*t)) << leave << "\n" << t->last().dump();
+  }
+  t.reset();
+  sim->finish(2000);
+  EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+}
+
+TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
+  auto t = startMenu();
+  Settings s;
+  s.com_port = 2;
+  ASSERT_TRUE(saveSettings(s, dir->path()));
+  t->key("F6");
+  expectScreen(*t, "to COMM2 and that");
+  t->key("F2");
+  EXPECT_TRUE(dialogClosed(*t));
+  // Without a settings file the radio programs use COM1, and the dialogs say so.
+  fs::remove(path("mrqp.ovr"));
+  t->key("F5");
+  expectScreen(*t, "to COMM1 and that");
+  t->key("F2");
+  EXPECT_TRUE(dialogClosed(*t));
+  quit(*t);
+}
+
+}  // namespace
+}  // namespace mrqp::test
