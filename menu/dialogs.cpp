@@ -26,23 +26,6 @@ void setText(FormField& f, std::string_view text) {
   std::memcpy(f.buf, text.data(), n);
 }
 
-FormField entry(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::uint8_t width,
-                const char* prompt, const char* help, FieldCheck check) {
-  FormField f;
-  f.flags = flags;
-  f.row = row;
-  f.col = col;
-  f.width = width;
-  f.bit = width;
-  f.type = 'C';
-  f.attr = PC_BROWN;
-  f.attr_or = PC_BRIGHT;
-  f.text = prompt;
-  f.help = help;
-  f.check = check;
-  return f;
-}
-
 // Titles around a utility: its own while it runs, the Utility menu's afterwards.
 class UtilityTitle {
  public:
@@ -60,7 +43,7 @@ class UtilityTitle {
 FormField portFields[] = {
     labelField(1, 8, "Communications Port Setup", PC_RED),
     labelField(3, 14, "COMM Port", PC_GREEN),
-    entry(0, 3, 25, 1, "Enter the COMM Port ID", "chg_port.hlp", nullptr),
+    entryField(0, 3, 25, 1, 'C', "chg_port.hlp", "Enter the COMM Port ID"),
     labelField(5, 6, "Are you sure?  Yes - Press F1", PC_GREEN),
     labelField(6, 22, "No - Press F2", PC_GREEN),
 };
@@ -95,7 +78,8 @@ int changeDirCheck(WINDOW*, void* value, char*, int key, int) {
 
 // A path field: the whole path scrolls in its 36 columns and keeps its case.
 FormField dirPathField() {
-  FormField f = entry(FF_TRIM, 3, 3, 36, "Enter desired directory", "dir.hlp", changeDirCheck);
+  FormField f =
+      entryField(FF_TRIM, 3, 3, 36, 'C', "dir.hlp", "Enter desired directory", changeDirCheck);
   f.type = 'P';
   f.value = &dirFieldText;
   return f;
@@ -130,7 +114,7 @@ int deleteNameCheck(WINDOW*, void*, char* buf, int key, int) {
 FormField deleteFields[] = {
     labelField(1, 13, "Delete File", PC_RED),
     labelField(3, 5, "Delete the file", PC_GREEN),
-    entry(FF_UPPER | FF_TRIM, 3, 23, 8, nullptr, "del_file.hlp", deleteNameCheck),
+    entryField(FF_UPPER | FF_TRIM, 3, 23, 8, 'C', "del_file.hlp", nullptr, deleteNameCheck),
     labelField(5, 3, "Are you sure?   Yes - Press F1", PC_GREEN),
     labelField(6, 19, "No  - Press F2", PC_GREEN),
 };
@@ -153,7 +137,7 @@ int extCheck(WINDOW*, void*, char* buf, int key, int) {
 FormField extFields[] = {
     labelField(1, 12, "Change Extension", PC_RED),
     labelField(3, 4, "Enter file name extension -", PC_GREEN),
-    entry(FF_UPPER | FF_TRIM, 3, 34, 3, "Enter desired extension", "ext.hlp", extCheck),
+    entryField(FF_UPPER | FF_TRIM, 3, 34, 3, 'C', "ext.hlp", "Enter desired extension", extCheck),
     labelField(5, 4, "Are you sure?  Yes - Press F1", PC_GREEN),
     labelField(6, 19, "No  - Press F2", PC_GREEN),
 };

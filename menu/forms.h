@@ -86,6 +86,25 @@ inline FormField labelField(std::uint8_t row, std::uint8_t col, const char* text
   return FormField{.flags = FF_LABEL, .row = row, .col = col, .attr = attr, .text = text};
 }
 
+// A typed field in the menu's yellow (brown, bright while not edited); width is also the
+// length copied (the bit entry). value may be bound later, when the screen opens.
+inline FormField entryField(std::uint16_t flags, std::uint8_t row, std::uint8_t col,
+                            std::uint8_t width, char type, const char* help, const char* prompt,
+                            FieldCheck check = nullptr, void* value = nullptr) {
+  return FormField{.flags = flags, .row = row, .col = col, .width = width, .bit = width,
+                   .type = type, .attr = PC_BROWN, .attr_or = PC_BRIGHT, .value = value,
+                   .help = help, .text = prompt, .check = check};
+}
+
+// A two-way choice on bit `bit` of the bound byte; `choices` holds both words.
+inline FormField toggleField(std::uint8_t row, std::uint8_t col, std::uint8_t width,
+                             std::uint8_t bit, const char* choices, const char* help,
+                             FieldCheck check = nullptr, void* value = nullptr) {
+  FormField f = entryField(FF_TOGGLE, row, col, width, 'C', help, choices, check, value);
+  f.bit = bit;
+  return f;
+}
+
 // The field count of a form over a whole array of fields.
 template <std::size_t N>
 constexpr std::int16_t fieldCount(const FormField (&)[N]) {

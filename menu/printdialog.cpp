@@ -39,18 +39,6 @@ std::string outputPath;                    // the report file for File
 int destinationCheck(WINDOW*, void*, char*, int key, int);
 int printerNumberCheck(WINDOW*, void*, char* buf, int key, int);
 
-FormField textField(std::uint16_t flags, std::uint8_t row, std::uint8_t col, std::uint8_t width,
-                    const char* prompt, const char* help, FieldCheck check) {
-  FormField f;
-  f.flags = flags;
-  f.row = row, f.col = col, f.width = width, f.bit = width, f.type = 'C';
-  f.attr = PC_BROWN, f.attr_or = PC_BRIGHT;
-  f.text = prompt;
-  f.help = help;
-  f.check = check;
-  return f;
-}
-
 FormField hiddenValue(std::uint8_t row, std::uint8_t col, std::uint8_t width, char type,
                       void* value) {
   FormField f;
@@ -63,21 +51,21 @@ FormField hiddenValue(std::uint8_t row, std::uint8_t col, std::uint8_t width, ch
 FormField printFields[] = {
     labelField(1, 12, "Print Personality", PC_RED),
     labelField(3, 4, "Personality:", PC_GREEN),
-    textField(FF_UPPER, 3, 18, 8, "Enter the personality to print", "printper.hlp", nullptr),
+    entryField(FF_UPPER, 3, 18, 8, 'C', "printper.hlp", "Enter the personality to print"),
     labelField(4, 6, "Output to:", PC_GREEN),
-    textField(FF_SELECT, 4, 18, 7, "Press TAB to toggle, F9 for help", "prntdst.hlp",
-              destinationCheck),
+    entryField(FF_SELECT, 4, 18, 7, 'C', "prntdst.hlp", "Press TAB to toggle, F9 for help",
+               destinationCheck),
     [] {
       // A path keeps its case: no upper-case conversion here.
-      FormField f = textField(FF_CHECK_FKEY | FF_TRIM | FF_SHOW, 6, 3, 35,
-                              "Enter name of file to be generated", "prnfile.hlp", nullptr);
+      FormField f = entryField(FF_CHECK_FKEY | FF_TRIM | FF_SHOW, 6, 3, 35, 'C', "prnfile.hlp",
+                               "Enter name of file to be generated");
       f.type = 'P';
       f.value = &outputPath;
       return f;
     }(),
     labelField(8, 5, "Printer No:", PC_GREEN),
-    textField(FF_CHECK_FKEY, 8, 18, 1, "Enter number of printer to use", "pr_num.hlp",
-              printerNumberCheck),
+    entryField(FF_CHECK_FKEY, 8, 18, 1, 'C', "pr_num.hlp", "Enter number of printer to use",
+               printerNumberCheck),
     labelField(9, 11, "1 - LPT1     3 - COM1", PC_GREEN),
     labelField(10, 11, "2 - LPT2     4 - COM2", PC_GREEN),
     hiddenValue(11, 1, 1, 'B', &destination),

@@ -57,18 +57,6 @@ void rereadPort() {
   portNumber = static_cast<std::uint8_t>(port);
 }
 
-FormField nameField(std::uint16_t flags, std::uint8_t row, std::uint8_t col, void* value,
-                    const char* help, FieldCheck check) {
-  FormField f;
-  f.flags = flags;
-  f.row = row, f.col = col, f.width = 8, f.bit = 8, f.type = 'C';
-  f.attr = PC_BROWN, f.attr_or = PC_BRIGHT;
-  f.value = value;
-  f.help = help;
-  f.check = check;
-  return f;
-}
-
 FormField portField(std::uint8_t row) {
   FormField f;
   f.flags = FF_SHOW;
@@ -102,7 +90,7 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
 FormField readFields[] = {
     labelField(1, 10, "Read Radio into File", PC_RED),
     labelField(3, 6, "Enter Filename:", PC_GREEN),
-    nameField(FF_UPPER, 3, 26, readName, "read.hlp", readCheck),
+    entryField(FF_UPPER, 3, 26, 8, 'C', "read.hlp", nullptr, readCheck, readName),
     labelField(5, 6, "Are you sure:  Yes - Press F1", PC_GREEN),
     labelField(6, 21, "No  - Press F2", PC_GREEN),
     labelField(8, 2, "Please be sure the radio is connected", PC_GREEN),
@@ -134,7 +122,7 @@ int programCheck(WINDOW*, void*, char* buf, int key, int) {
 FormField programFields[] = {
     labelField(1, 12, "Program Radio", PC_RED),
     labelField(3, 4, "Selected Filename:", PC_GREEN),
-    nameField(0, 3, 24, nullptr, "prog.hlp", programCheck),
+    entryField(0, 3, 24, 8, 'C', "prog.hlp", nullptr, programCheck),
     labelField(5, 4, "Are you sure:  Yes - Press F1", PC_GREEN),
     labelField(6, 19, "No  - Press F2", PC_GREEN),
     labelField(8, 2, "Please be sure the radio is connected", PC_GREEN),

@@ -239,33 +239,6 @@ int guardedKey(char* buf, int key, Form* form, int index) {
 
 // --- Fields ------------------------------------------------------------------------------
 
-FormField entryField(std::uint8_t row, std::uint8_t col, std::uint8_t width, char type,
-                     void* value, const char* help, const char* prompt, FieldCheck check) {
-  FormField f;
-  f.flags = FF_CHECK_FKEY;
-  f.row = row, f.col = col, f.width = width, f.bit = width, f.type = type;
-  f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
-  f.value = value;
-  f.help = help;
-  f.text = prompt;
-  f.check = check;
-  return f;
-}
-
-FormField toggleField(std::uint8_t row, std::uint8_t col, std::uint8_t width, std::uint8_t bit,
-                      std::uint8_t* value, const char* help, const char* choices,
-                      FieldCheck check) {
-  FormField f;
-  f.flags = FF_TOGGLE;
-  f.row = row, f.col = col, f.width = width, f.bit = bit, f.type = 'C';
-  f.attr = VISIBLE_ATTR, f.attr_or = VISIBLE_OR;
-  f.value = value;
-  f.help = help;
-  f.text = choices;
-  f.check = check;
-  return f;
-}
-
 FormField showText(std::uint8_t row, std::uint8_t col, std::uint8_t width, char* value) {
   FormField f;
   f.flags = FF_SHOW;
@@ -312,27 +285,27 @@ void buildFields(FormField* fields, bool decode) {
       n.value = &r.number;
       return n;
     }();
-    f[RF_TX_FREQ] = entryField(row, 5, 9, 'D', &r.tx_mhz, "freq.hlp",
-                               "Enter transmit frequency in Mhz", txFrequencyField);
-    f[RF_RX_FREQ] = entryField(row, 15, 9, 'D', &r.rx_mhz, "freq.hlp",
-                               "Enter receive frequency in Mhz", rxFrequencyField);
-    f[RF_TX_TG] = entryField(row, 25, 5, 'C', r.tx_tg, "tn_gate.hlp", "Enter Tonegate Tone/Code",
-                             tonegateField);
-    f[RF_RX_TG] = entryField(row, 32, 5, 'C', r.rx_tg, "tn_gate.hlp", "Enter Tonegate Tone/Code",
-                             tonegateField);
-    f[RF_POWER] = toggleField(row, 40, 2, 0, &r.power, "power.hlp", "Lo/Hi", storeOptionsField);
-    f[RF_STE] = toggleField(row, 43, 3, 0, &r.ste, "ste.hlp", "Yes/No ", optionField<steCheck>);
-    f[RF_DTMF] = toggleField(row, 47, 3, 0, &r.dtmf, "dtmf.hlp", "Yes/No ", storeOptionsField);
-    f[RF_ANI] = toggleField(row, 52, 3, 0, &r.ani, "ani_en.hlp", "Yes/No ", optionField<aniCheck>);
-    f[RF_BUSY] = toggleField(row, 56, 3, 0, &r.busy, "busy.hlp", "Yes/No ", optionField<busyCheck>);
+    f[RF_TX_FREQ] = entryField(FF_CHECK_FKEY, row, 5, 9, 'D', "freq.hlp",
+                               "Enter transmit frequency in Mhz", txFrequencyField, &r.tx_mhz);
+    f[RF_RX_FREQ] = entryField(FF_CHECK_FKEY, row, 15, 9, 'D', "freq.hlp",
+                               "Enter receive frequency in Mhz", rxFrequencyField, &r.rx_mhz);
+    f[RF_TX_TG] = entryField(FF_CHECK_FKEY, row, 25, 5, 'C', "tn_gate.hlp",
+                             "Enter Tonegate Tone/Code", tonegateField, r.tx_tg);
+    f[RF_RX_TG] = entryField(FF_CHECK_FKEY, row, 32, 5, 'C', "tn_gate.hlp",
+                             "Enter Tonegate Tone/Code", tonegateField, r.rx_tg);
+    f[RF_POWER] = toggleField(row, 40, 2, 0, "Lo/Hi", "power.hlp", storeOptionsField, &r.power);
+    f[RF_STE] = toggleField(row, 43, 3, 0, "Yes/No ", "ste.hlp", optionField<steCheck>, &r.ste);
+    f[RF_DTMF] = toggleField(row, 47, 3, 0, "Yes/No ", "dtmf.hlp", storeOptionsField, &r.dtmf);
+    f[RF_ANI] = toggleField(row, 52, 3, 0, "Yes/No ", "ani_en.hlp", optionField<aniCheck>, &r.ani);
+    f[RF_BUSY] = toggleField(row, 56, 3, 0, "Yes/No ", "busy.hlp", optionField<busyCheck>, &r.busy);
     if (decode) {
-      f[RF_TB] = toggleField(row, 60, 1, 0, &r.table, "table.hlp", "2/1", tableField);
-      f[RF_IND] = toggleField(row, 63, 3, 0, &r.individual, "indiv.hlp", "Yes/No ", typeQ4Field);
-      f[RF_GRP] = toggleField(row, 67, 3, 0, &r.group, "group.hlp", "Yes/No ", typeQ4Field);
-      f[RF_SPR] = toggleField(row, 71, 3, 0, &r.super, "super.hlp", "Yes/No ", typeQ4Field);
-      f[RF_QCK] = toggleField(row, 75, 3, 0, &r.quick, "quick.hlp", "Yes/No ", typeQ4Field);
+      f[RF_TB] = toggleField(row, 60, 1, 0, "2/1", "table.hlp", tableField, &r.table);
+      f[RF_IND] = toggleField(row, 63, 3, 0, "Yes/No ", "indiv.hlp", typeQ4Field, &r.individual);
+      f[RF_GRP] = toggleField(row, 67, 3, 0, "Yes/No ", "group.hlp", typeQ4Field, &r.group);
+      f[RF_SPR] = toggleField(row, 71, 3, 0, "Yes/No ", "super.hlp", typeQ4Field, &r.super);
+      f[RF_QCK] = toggleField(row, 75, 3, 0, "Yes/No ", "quick.hlp", typeQ4Field, &r.quick);
     } else {
-      f[RF_TB] = toggleField(row, 60, 3, 1, &r.power, "rxtal.hlp", "Yes/No ", nullptr);
+      f[RF_TB] = toggleField(row, 60, 3, 1, "Yes/No ", "rxtal.hlp", nullptr, &r.power);
       for (int i = RF_IND; i < ROW_FIELDS; ++i)
         f[i] = invisible(row, static_cast<std::uint8_t>(74 + i - RF_IND));
     }

@@ -50,29 +50,6 @@ class ScreenKeys {
   FunctionKeySave save_{};
 };
 
-// An entry field of an editor form, shown; its value is bound when the screen opens.
-inline FormField entryField(std::uint16_t flags, std::uint8_t row, std::uint8_t col,
-                            std::uint8_t width, char type, const char* help, const char* prompt,
-                            FieldCheck check) {
-  FormField f;
-  f.flags = flags;
-  f.row = row, f.col = col, f.width = width, f.bit = width, f.type = type;
-  f.attr = ROW_FIELD_ATTR, f.attr_or = ROW_FIELD_OR;
-  f.help = help;
-  f.text = prompt;
-  f.check = check;
-  return f;
-}
-
-// A two-way choice on bit `bit` of the bound byte; `choices` holds both words.
-inline FormField toggleField(std::uint8_t row, std::uint8_t col, std::uint8_t width,
-                             std::uint8_t bit, const char* choices, const char* help,
-                             FieldCheck check = nullptr) {
-  FormField f = entryField(FF_TOGGLE, row, col, width, 'C', help, choices, check);
-  f.bit = bit;
-  return f;
-}
-
 // A check's answer to the forms engine: its notice shown (yellow, waiting for a key), then 1
 // to accept or 0 to refuse.
 inline int answer(const Verdict& v) {
