@@ -158,12 +158,9 @@ bool askYesNo(std::string_view question) {
 }
 
 DialogKeys::DialogKeys(int f2Code) {
-  resetFunctionKeys(save_);
   bindKey(PK_F1, KC_YES);
   bindKey(PK_F2, f2Code);
 }
-
-DialogKeys::~DialogKeys() { restoreFunctionKeys(save_); }
 
 int validateFilePath(std::string_view text) {
   std::string_view e = filePathError(text);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "forms.h"
 #include "keys.h"
 
 namespace mrqp {
@@ -16,12 +17,9 @@ bool askYesNo(std::string_view question);
 class DialogKeys {
  public:
   explicit DialogKeys(int f2Code);
-  ~DialogKeys();
-  DialogKeys(const DialogKeys&) = delete;
-  DialogKeys& operator=(const DialogKeys&) = delete;
 
  private:
-  FunctionKeySave save_{};
+  DefaultFunctionKeys defaults_;
 };
 
 // Accept (1) or refuse (0) after showing the refusal's message.

@@ -142,6 +142,19 @@ void printAt(WINDOW* win, std::uint8_t attr, int row, int col, const char* forma
 void setKeyBarWindow(WINDOW* keyBar);
 WINDOW* keyBarWindow();
 
+// The function keys at their defaults (resetFunctionKeys) for as long as it lives, and put
+// back as they were when it ends.
+class DefaultFunctionKeys {
+ public:
+  DefaultFunctionKeys() { resetFunctionKeys(save_); }
+  ~DefaultFunctionKeys() { restoreFunctionKeys(save_); }
+  DefaultFunctionKeys(const DefaultFunctionKeys&) = delete;
+  DefaultFunctionKeys& operator=(const DefaultFunctionKeys&) = delete;
+
+ private:
+  FunctionKeySave save_{};
+};
+
 // Index of the field being edited (readable by handlers and checks).
 int currentField();
 // The last code returned by editField in the running form.

@@ -436,8 +436,7 @@ void runEditor() {
   buildFields(decodeFields, true);
   // The editor binds its own keys; the keys of a dialog it was entered from (Change binds F1
   // and F2) do not reach it.
-  FunctionKeySave saved{};
-  resetFunctionKeys(saved);
+  DefaultFunctionKeys keys;
   startSequence();
 
   bool optionsOpen = openForm(&optionsForm) != 0;
@@ -461,7 +460,6 @@ void runEditor() {
       if (exitProcedure() == KC_BACK) break;
     }
   }
-  restoreFunctionKeys(saved);
   s.channelInUse.fill(false);
   if (decodeOpen) closeForm(&decodeForm);
   if (optionsOpen) closeForm(&optionsForm);

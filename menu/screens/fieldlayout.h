@@ -39,16 +39,7 @@ inline void showRow(FormField* fields, int labelIndex, bool shown) {
 
 // The function keys at their defaults while an editor screen above the channel screen runs
 // (the channel screen binds F1 to its Swap), and put back afterwards.
-class ScreenKeys {
- public:
-  ScreenKeys() { resetFunctionKeys(save_); }
-  ~ScreenKeys() { restoreFunctionKeys(save_); }
-  ScreenKeys(const ScreenKeys&) = delete;
-  ScreenKeys& operator=(const ScreenKeys&) = delete;
-
- private:
-  FunctionKeySave save_{};
-};
+using ScreenKeys = DefaultFunctionKeys;
 
 // A check's answer to the forms engine: its notice shown (yellow, waiting for a key), then 1
 // to accept or 0 to refuse.
