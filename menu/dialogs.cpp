@@ -18,14 +18,6 @@ namespace {
 const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nullptr,
                                        nullptr, nullptr,  nullptr, " Help ", " Back "};
 
-void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
-
-void setText(FormField& f, std::string_view text) {
-  std::size_t n = text.size() < f.width ? text.size() : f.width;
-  std::memset(f.buf, 0, sizeof f.buf);
-  std::memcpy(f.buf, text.data(), n);
-}
-
 // Titles around a utility: its own while it runs, the Utility menu's afterwards.
 class UtilityTitle {
  public:
@@ -148,6 +140,8 @@ Form extForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
 
 }  // namespace
 
+void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
+
 bool askYesNo(std::string_view question) {
   messageBox(MB_ATTR, question, MB_CHOICE);
   for (;;) {
@@ -189,7 +183,7 @@ void portDialog() {
   char digit = s.comPort == 2 ? '2' : '1';
   if (openForm(&portForm)) {
     loadForm(&portForm);
-    setText(portFields[2], std::string_view(&digit, 1));
+    putFieldText(portFields[2], std::string_view(&digit, 1));
     drawForm(&portForm);
     while (runForm(&portForm, 0) == KC_YES) {
       if (portPresent(portFields[2].buf[0])) {
@@ -226,7 +220,7 @@ void deleteDialog(std::string_view selectedName) {
   UtilityTitle title("Delete", "L2-I");
   DialogKeys keys(KC_BACK);
   if (!openForm(&deleteForm)) return;
-  setText(deleteFields[2], selectedName);
+  putFieldText(deleteFields[2], selectedName);
   drawForm(&deleteForm);
   while (runForm(&deleteForm, 0) == KC_YES) {
     if (!askYesNo("Press 'Y' to Delete, 'N' to quit.")) continue;
@@ -250,7 +244,7 @@ void changeExtDialog() {
   UtilityTitle title("Change Ext", "L2-K");
   DialogKeys keys(KC_BACK);
   if (!openForm(&extForm)) return;
-  setText(extFields[2], s.currentExt);
+  putFieldText(extFields[2], s.currentExt);
   drawForm(&extForm);
   int r = runForm(&extForm, 0);
   closeForm(&extForm);

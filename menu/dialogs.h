@@ -11,6 +11,8 @@ namespace mrqp {
 
 // Shows a choice question and reads keys until Y/y or N/n; true for yes.
 bool askYesNo(std::string_view question);
+// A notice in the dialogs' yellow that waits for a key.
+void notice(std::string_view text);
 
 // A Yes/No dialog: the function keys reset to their defaults, F1 Yes and F2 as given, all ten
 // put back as they were when it ends.

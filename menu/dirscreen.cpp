@@ -127,11 +127,6 @@ Form directoryForm{.top = 5, .left = 0, .bottom = 20, .right = 79,
     .fields = makeDirectoryFields(), .window_help = "pers_win.hlp",
     .page_fn = directoryPageKey};
 
-void copyText(char* dst, std::size_t size, std::string_view text) {
-  std::memset(dst, 0, size);
-  std::memcpy(dst, text.data(), text.size() < size - 1 ? text.size() : size - 1);
-}
-
 // Lists the page that page.first_index names into the cells and redraws the form.
 void listPage() {
   MenuState& s = menuState();

@@ -105,6 +105,18 @@ inline FormField toggleField(std::uint8_t row, std::uint8_t col, std::uint8_t wi
   return f;
 }
 
+// Copies text into a NUL-terminated buffer of size bytes, cut to fit, the rest zeroed.
+inline void copyText(char* dst, std::size_t size, std::string_view text) {
+  if (size == 0) return;
+  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  for (std::size_t i = 0; i < size; ++i) dst[i] = i < n ? text[i] : '\0';
+}
+
+// Puts text into a field's edit buffer, cut to the field's width.
+inline void putFieldText(FormField& f, std::string_view text) {
+  copyText(f.buf, sizeof f.buf, text.substr(0, f.width));
+}
+
 // The field count of a form over a whole array of fields.
 template <std::size_t N>
 constexpr std::int16_t fieldCount(const FormField (&)[N]) {

@@ -30,8 +30,6 @@ constexpr int F_NUMBER = 7;
 constexpr int F_PORTS_1 = 8;
 constexpr int F_PORTS_2 = 9;
 
-void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
-
 std::uint8_t destination = DEST_PRINTER;  // the destination index (shown invisibly)
 char dirCopy[36];                          // copy of the current folder (shown invisibly)
 std::string outputPath;                    // the report file for File
@@ -78,11 +76,6 @@ Form printForm{.top = 5, .left = 20, .bottom = 20, .right = 60,
     .field_count = fieldCount(printFields), .key_labels = PRINT_LABELS, .fields = printFields,
     .window_help = "printwn.hlp"};
 
-void setText(FormField& f, std::string_view text) {
-  std::memset(f.buf, 0, sizeof f.buf);
-  std::memcpy(f.buf, text.data(), std::min<std::size_t>(text.size(), f.width));
-}
-
 void setLook(FormField& f, const FieldLook& look) {
   f.flags = static_cast<std::uint16_t>(look.hidden ? (f.flags | FF_SHOW) : (f.flags & ~FF_SHOW));
   f.attr = look.attr;
@@ -92,7 +85,7 @@ void setLook(FormField& f, const FieldLook& look) {
 void showDestination(int index) {
   const DestinationLook& look = destinationLook(index);
   destination = static_cast<std::uint8_t>(index);
-  setText(printFields[F_DESTINATION], DESTINATION_NAMES[index]);
+  putFieldText(printFields[F_DESTINATION], DESTINATION_NAMES[index]);
   setLook(printFields[F_FILE], look.filePath);
   printFields[F_NUMBER_LABEL].attr = look.numberLabel;
   setLook(printFields[F_NUMBER], look.number);
@@ -219,7 +212,7 @@ void printDialog(std::string_view selectedName) {
   MenuState& s = menuState();
   showTitle("Print", "L2-J");
   showDestination(DEST_PRINTER);
-  setText(printFields[11], s.currentDir);
+  putFieldText(printFields[11], s.currentDir);
   std::memcpy(dirCopy, printFields[11].buf, sizeof dirCopy);
   outputPath.clear();
   {
@@ -228,8 +221,8 @@ void printDialog(std::string_view selectedName) {
     if (!openForm(&printForm)) {
       notice("Unable to open print window");
     } else {
-      setText(printFields[F_NAME], selectedName);
-      setText(printFields[F_NUMBER], "1");
+      putFieldText(printFields[F_NAME], selectedName);
+      putFieldText(printFields[F_NUMBER], "1");
       loadForm(&printForm);
       drawForm(&printForm);
       for (;;) {

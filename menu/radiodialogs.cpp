@@ -5,6 +5,7 @@
 #include <string>
 
 #include "channelscreen.h"
+#include "dialogs.h"
 #include "dirscreen.h"
 #include "launch.h"
 #include "messagebox.h"
@@ -18,8 +19,6 @@ namespace {
 
 const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nullptr,
                                        nullptr, nullptr,  nullptr, " Help ", " Back "};
-
-void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
 
 // F1 is Yes and F2 No while a dialog runs; both are put back afterwards.
 class YesNoKeys {
@@ -201,9 +200,7 @@ void programDialog(std::string_view selectedName) {
   showTitle("Program Radio", "L1-D");
   if (openForm(&programForm)) {
     rereadPort();
-    FormField& name = programFields[2];
-    std::memset(name.buf, 0, sizeof name.buf);
-    std::memcpy(name.buf, selectedName.data(), std::min<std::size_t>(selectedName.size(), name.width));
+    putFieldText(programFields[2], selectedName);
     runDialog(programForm);
     closeForm(&programForm);
   }

@@ -84,19 +84,11 @@ int nameColourCheck(WINDOW*, void*, char*, int, int) {
   return 1;
 }
 
-void setText(FormField& f, std::string_view text) {
-  std::size_t n = text.size() < f.width ? text.size() : f.width;
-  std::memset(f.buf, 0, sizeof f.buf);
-  std::memcpy(f.buf, text.data(), n);
-}
-
 std::string trimmedRight(std::string_view text) {
   std::string s(text);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-
-void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
 
 bool isFolder(const std::string& path) {
   struct stat st {};
@@ -153,7 +145,7 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
   if (!openForm(&saveForm)) return 0;
   folderText.assign(dir.substr(0, PATH_FIELD_MAX));
   loadForm(&saveForm);
-  setText(nameField, name);
+  putFieldText(nameField, name);
   drawForm(&saveForm);
 
   int result = 0;

@@ -341,11 +341,6 @@ void setAniBusyVisible() {
   }
 }
 
-void copyText(char* dst, std::size_t size, std::string_view text) {
-  std::memset(dst, 0, size);
-  std::memcpy(dst, text.data(), text.size() < size - 1 ? text.size() : size - 1);
-}
-
 void setHeadingTexts() {
   const SetupDisplay& d = menuState().display;
   copyText(sizeText, sizeof sizeText, d.size_text);
