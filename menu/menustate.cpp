@@ -1,5 +1,6 @@
 #include "menustate.h"
 
+#include "editorstart.h"
 #include "title.h"
 
 namespace mrqp {
@@ -38,12 +39,8 @@ void refreshSetupDisplay(MenuState& s) {
 }
 
 void takeLoadedPersonality(MenuState& s) {
-  const Personality& p = s.personality;
-  int count = radioChannelCount(p.radio_type);
-  for (int i = 0; i < CHANNEL_COUNT; ++i)
-    s.channelInUse[static_cast<std::size_t>(i)] =
-        i < count && p.channels[static_cast<std::size_t>(i)].rx_mhz > 0.0;
-  s.setup = choicesFromPersonality(p);
+  s.channelInUse = channelsInUse(s.personality);
+  s.setup = choicesFromPersonality(s.personality);
   refreshSetupDisplay(s);
 }
 

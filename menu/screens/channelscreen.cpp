@@ -6,6 +6,7 @@
 
 #include "channelchecks.h"
 #include "dirscreen.h"
+#include "editorstart.h"
 #include "encoder.h"
 #include "forms.h"
 #include "messagebox.h"
@@ -369,37 +370,15 @@ int pageKey(char*, int key, Form*, int) {
 
 void startSequence() {
   MenuState& s = menuState();
-  EditorState& e = s.editor;
-  s.txTgOverride = std::string(CHANNEL_COUNT, 'F');
-  e.txDefaultAnswered.fill(false);
-  e.currentPage = 0;
-  Personality& p = s.personality;
   if (s.isNewPersonality) {
     showTitle("New", "L1-B");
-    if (s.setup.radio_type == RT_SCAN) s.setup.plus_installed = 1;
-    p = newPersonality(s.setup.radio_type, s.setup.plus_installed, s.setup.band);
-    e.cctSeconds = 60;
-    e.hangSeconds = 2.0f;
-    e.aniDelayMs = 300;
-    copyText(e.scanModeText, sizeof e.scanModeText, "FRONT");
-    e.priorityChannel = 0;
-    e.homeChannel = 0;
-    copyText(e.emergencyText, sizeof e.emergencyText, " No");
-    copyText(e.homeText, sizeof e.homeText, " No");
-    e.rows = {};
     s.currentName = "New";
-  } else {
-    for (int c = 0; c < CHANNEL_COUNT; ++c) xtalEvaluation(p, e, c);
   }
-  p.current_format = 1;
-  s.setup = choicesFromPersonality(p);
+  startEditing(s.personality, s.editor, s.setup, s.txTgOverride, s.isNewPersonality);
   refreshSetupDisplay(s);
-  if (p.radio_type == RT_SCAN) p.plus_installed = 1;
-  s.setup.plus_installed = p.plus_installed;
-  rebuildTonegateTexts(p);
+  s.setup.plus_installed = s.personality.plus_installed;
   setHeadingTexts();
   setRowsVisible();
-  loadPage(e, p);
 }
 
 int beforeSave() {

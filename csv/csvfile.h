@@ -1,0 +1,42 @@
+#pragma once
+// Comma-separated tables as spreadsheets write them (RFC 4180): fields separated by commas or
+// semicolons, quoted fields that may hold separators, quotes ("") and line breaks, records
+// ended by CRLF or LF, an optional UTF-8 byte-order mark at the start.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrqp {
+
+struct CsvRecord {
+  int line = 0;  // line of the file the record starts on, from 1
+  std::vector<std::string> cells;
+};
+
+struct CsvTable {
+  char separator = ',';
+  bool byteOrderMark = false;
+  std::vector<CsvRecord> records;  // blank lines are not records
+};
+
+struct CsvError {
+  int line = 0;
+  std::string message;
+};
+
+struct CsvReadResult {
+  CsvTable table;
+  std::optional<CsvError> error;  // the first fault; table holds the records before it
+};
+
+// Reads a whole file's text. The separator is the one the first line uses most, outside
+// quotes: a semicolon when it has more semicolons than commas, else a comma.
+CsvReadResult readCsv(std::string_view text);
+
+// One record, cells joined by separator and ended with CRLF; a cell holding the separator, a
+// quote, a CR or an LF is quoted, its quotes doubled.
+std::string csvLine(const std::vector<std::string>& cells, char separator = ',');
+
+}  // namespace mrqp
