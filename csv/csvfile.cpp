@@ -97,7 +97,7 @@ std::string csvLine(const std::vector<std::string>& cells, char separator) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     if (k) out += separator;
     const std::string& c = cells[k];
-    if (c.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
+    if (c.find_first_of(std::string{separator, ',', ';', '"', '\r', '\n'}) == std::string::npos) {
       out += c;
       continue;
     }

@@ -35,8 +35,9 @@ struct CsvReadResult {
 // quotes: a semicolon when it has more semicolons than commas, else a comma.
 CsvReadResult readCsv(std::string_view text);
 
-// One record, cells joined by separator and ended with CRLF; a cell holding the separator, a
-// quote, a CR or an LF is quoted, its quotes doubled.
+// One record, cells joined by separator and ended with CRLF; a cell holding a comma, a
+// semicolon, a quote, a CR or an LF is quoted, its quotes doubled (so that the separator is
+// found again whichever one it is).
 std::string csvLine(const std::vector<std::string>& cells, char separator = ',');
 
 }  // namespace mrqp

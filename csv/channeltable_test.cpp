@@ -1,0 +1,372 @@
+#include "channeltable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mrqp {
+namespace {
+
+const SetupChoices SCAN_VHF = {RT_SCAN, 1, 1};       // 3-16 channel, PLUS, 150-174
+const SetupChoices TWO_UHF = {RT_TWO_CHANNEL, 0, 3};  // 2 channel, no PLUS, 440-470
+
+const std::string EXPORT_HEADER =
+    "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,Power,STE,DTMF,ANI,Busy,Table,Ind,Grp,Spr,Qck\n";
+const std::string LIST_HEADER =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\n";
+
+struct Imported {
+  ImportResult result;
+  Personality p;
+  const ChannelEntry& ch(int n) const { return p.channels[static_cast<std::size_t>(n - 1)]; }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const ImportFinding& f : result.findings)
+      out.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.column + ": " + f.message);
+    return out;
+  }
+};
+
+Imported importNew(const SetupChoices& setup, const std::string& csv, bool extended = false) {
+  ChannelEntrySession s;
+  startNewEntry(s, setup);
+  Imported out;
+  out.result = importChannelTable(csv, s, extended);
+  out.p = s.p;
+  return out;
+}
+
+// An export-layout row for channel n with the option columns all off.
+std::string exportRow(int n, const std::string& tx, const std::string& rx, const std::string& txTg,
+                      const std::string& rxTg) {
+  return std::to_string(n) + "," + tx + "," + rx + "," + txTg + "," + rxTg + ",Hi,No,No,No,No,1,No,No,No,No\n";
+}
+
+struct TgExpect {
+  const char* text;
+  std::int16_t kind;
+  std::uint16_t value;
+};
+
+// Every spelling of a Tonegate, typed into both columns of a PLUS VHF channel. Codes on a PLUS
+// VHF radio store the inverse sense on both sides: 023 the radio value of 047 (octal 47 = 39),
+// I023 that of 023 (19).
+TEST(CsvImportTonegate, EverySpellingOnBothSides) {
+  struct Case {
+    const char* cell;
+    TgExpect tg;
+  } cases[] = {
+      {"156.7", {"156.7", TG_TONE, 1567}}, {"67.0", {"67.0", TG_TONE, 670}},
+      {"023", {"023", TG_CODE, 39}},       {"I023", {"I023", TG_INVERTED_CODE, 19}},
+      {"i023", {"i023", TG_INVERTED_CODE, 19}}, {"D023N", {"023", TG_CODE, 39}},
+      {"D023I", {"I023", TG_INVERTED_CODE, 19}}, {"n023", {"023", TG_CODE, 39}},
+      {"none", {"none", TG_NONE, 0}},      {"N", {"N", TG_NONE, 0}},
+      {"off", {"", TG_NONE, 0}},           {"", {"", TG_NONE, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "151.805", c.cell, c.cell));
+    ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+    const ChannelEntry& ch = r.ch(1);
+    EXPECT_EQ(fieldText(ch.tx_tg_text), c.tg.text);
+    EXPECT_EQ(fieldText(ch.rx_tg_text), c.tg.text);
+    EXPECT_EQ(ch.tx_tg_kind, c.tg.kind);
+    EXPECT_EQ(ch.rx_tg_kind, c.tg.kind);
+    EXPECT_EQ(ch.tx_tg_value & TG_VALUE_MASK, c.tg.value);
+    EXPECT_EQ(ch.rx_tg_value & TG_VALUE_MASK, c.tg.value);
+  }
+}
+
+TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
+  struct Case {
+    const char* cell;
+    const char* message;
+  } cases[] = {
+      {"x23", "Invalid tonegate entered"},
+      {"999", "Invalid tonegate entered"},
+      {"250.3", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
+      {"10.0", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
+      {"I999", "Invalid tonegate entered"},  // refused by the editor without a word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "151.805", c.cell, "023"));
+    EXPECT_FALSE(r.result.accepted);
+    EXPECT_EQ(r.messages(), std::vector<std::string>{std::string("2 error TxTonegate: ") + c.message});
+    EXPECT_EQ(r.result.refused, 1);
+  }
+}
+
+// A channel new to the record takes the transmit entry on an empty receive side, as typed in
+// the editor; an empty receive frequency follows the transmit one.
+TEST(CsvImportFillIn, EmptyReceiveCellsFollowTheTransmitSide) {
+  Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "", "100.0", ""));
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(1).rx_mhz, 151.805);
+  EXPECT_EQ(r.ch(1).rx_5k_raster, 1);
+  EXPECT_EQ(fieldText(r.ch(1).rx_tg_text), "100.0");
+  EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 1000);
+  // "none" is typed: the receive side has no Tonegate.
+  r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "", "100.0", "none"));
+  EXPECT_EQ(r.ch(1).rx_tg_kind, TG_NONE);
+}
+
+TEST(CsvImportOptions, ColumnsReachTheRecordThroughTheirChecks) {
+  const std::string csv = EXPORT_HEADER +
+                          "1,151.805,151.805,023,023,Lo,Yes,Yes,Yes,Yes,2,No,No,No,No\n"
+                          "2,151.175,151.175,,,Hi,Yes,No,No,No,1,No,No,No,No\n";
+  Imported r = importNew(SCAN_VHF, csv);
+  ASSERT_TRUE(r.result.accepted);
+  EXPECT_EQ(r.ch(1).power_bits, PWR_LOW);
+  EXPECT_EQ(r.ch(1).ste, 1);
+  EXPECT_EQ(r.ch(1).dtmf, 1);
+  EXPECT_EQ(r.ch(1).ani, 1);  // the New record's A.N.I. code is 12345
+  EXPECT_EQ(r.ch(1).busy_lockout, 1);
+  EXPECT_EQ(r.ch(1).tq4_table, 1);
+  // 151.175 MHz lies in the Xtal window 151.162-151.202 of the PLUS table.
+  EXPECT_EQ(r.ch(2).power_bits, PWR_XTAL);
+  EXPECT_EQ(r.messages(), std::vector<std::string>{"3 warning STE: STE does not operate properly without RX and TX T.Gs"});
+  EXPECT_EQ(r.result.warned, 1);
+}
+
+TEST(CsvImportOptions, RefusedChoicesNameTheirColumn) {
+  struct Case {
+    SetupChoices setup;
+    std::string row;
+    std::string message;
+  } cases[] = {
+      {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,Yes,No,1,No,No,No,No\n",
+       "2 error ANI: Can not make selection. PLUS options not installed in this radio. See MTB #########"},
+      {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,No,Yes,1,No,No,No,No\n",
+       "2 error Busy: PLUS Options not installed in this radio, busy lockout not allowed.  See MTB #######"},
+      {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,Yes,No,No,No\n",
+       "2 error Ind: Tone A and B should be programmed in Table 1 (F6 - Tone)."},
+      {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,No,No,No,Yes\n",
+       "2 error Qck: the channel's table is in KT format: the channel screen shows Spr, not Qck"},
+      {SCAN_VHF, "1,151.805,151.805,,,Maybe,No,No,No,No,1,No,No,No,No\n", "2 error Power: \"Maybe\" is not Hi or Lo"},
+      {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,3,No,No,No,No\n", "2 error Table: \"3\" is not 1 or 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Imported r = importNew(c.setup, EXPORT_HEADER + c.row);
+    EXPECT_FALSE(r.result.accepted);
+    EXPECT_EQ(r.messages(), std::vector<std::string>{c.message});
+  }
+}
+
+TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
+  // 460.005 MHz is off the 12.5 kHz raster of UHF; Ctrl-E takes it on the 5 kHz raster.
+  const std::string csv = EXPORT_HEADER + exportRow(1, "460.005", "", "", "");
+  Imported plain = importNew(TWO_UHF, csv);
+  EXPECT_FALSE(plain.result.accepted);
+  EXPECT_EQ(plain.messages(), std::vector<std::string>{"2 error TxMHz: Incorrect channel spacing."});
+  Imported wide = importNew(TWO_UHF, csv, true);
+  ASSERT_TRUE(wide.result.accepted) << ::testing::PrintToString(wide.messages());
+  EXPECT_EQ(wide.ch(1).tx_mhz, 460.005);
+  EXPECT_EQ(wide.ch(1).rx_mhz, 460.005);
+  EXPECT_EQ(wide.ch(1).tx_5k_raster, 1);
+  EXPECT_EQ(wide.ch(1).rx_5k_raster, 1);
+  // Outside the band: refused, and 10 MHz beyond it with Ctrl-E.
+  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", "")).messages(),
+            std::vector<std::string>{"2 error TxMHz: Frequency is out of range."});
+  EXPECT_TRUE(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", ""), true).result.accepted);
+}
+
+TEST(CsvImportFrequency, AdviceAndRefusalOfTheReceiveColumn) {
+  // 153.600 MHz is within 40 kHz above 153.585 of the REF.OSC table: advice, and accepted.
+  Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "153.600", "153.600", "", ""));
+  EXPECT_TRUE(r.result.accepted);
+  EXPECT_EQ(r.messages(), std::vector<std::string>{
+                              "2 warning RxMHz: Select alternate REF.OSC (Option F7) for this frequency set"});
+  r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "15x", "", ""));
+  EXPECT_EQ(r.messages(), std::vector<std::string>{"2 error RxMHz: Invalid data. Please enter numeric data."});
+  // A transmit frequency whose receive side was refused cannot be saved.
+  r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "", "", "", "") + exportRow(2, "151.805", "0", "", ""));
+  EXPECT_EQ(r.messages(), std::vector<std::string>{
+                              "3 error RxMHz: Invalid TX/RX frequency pair. Please enter RX frequency."});
+}
+
+TEST(CsvImportRows, RowShapeAndChannelRefusalsNameTheLine) {
+  struct Case {
+    const char* name;
+    SetupChoices setup;
+    std::string csv;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"short row", SCAN_VHF, EXPORT_HEADER + "1,151.805,151.805\n", {"2 error : 3 cells where the header has 15"}},
+      {"long row", SCAN_VHF, EXPORT_HEADER + "1,151.805,151.805,,,Hi,No,No,No,No,1,No,No,No,No,extra\n",
+       {"2 error : 16 cells where the header has 15"}},
+      {"duplicate channel", SCAN_VHF,
+       EXPORT_HEADER + exportRow(3, "151.805", "", "", "") + exportRow(3, "154.43", "", "", ""),
+       {"3 error Channel: channel 3 is listed twice (first on line 2)"}},
+      {"channel outside the radio", TWO_UHF, EXPORT_HEADER + exportRow(3, "460.0125", "", "", ""),
+       {"2 error Channel: \"3\" is not a channel of the radio (1-2)"}},
+      {"too many rows", TWO_UHF,
+       LIST_HEADER + "0,A,460.0125,,0,,,,,,,,FM,,,High,\n1,B,460.0250,,0,,,,,,,,FM,,,High,\n"
+                     "2,C,460.0375,,0,,,,,,,,FM,,,High,\n",
+       {"4 error : more rows than the radio has channels (2)",
+        "1 warning Name, Mode, TStep, Skip, Comment: the radio has no place for these columns; they are not imported"}},
+      {"neither layout", SCAN_VHF, "A,B\n1,2\n",
+       {"1 error : the header names neither TxMHz and RxMHz nor Frequency: not a channel table"}},
+      {"a column twice", SCAN_VHF, "Channel,TxMHz,txmhz\n1,151.805,151.805\n",
+       {"1 error txmhz: column named twice in the header"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Imported r = importNew(c.setup, c.csv);
+    EXPECT_FALSE(r.result.accepted);
+    EXPECT_EQ(r.messages(), c.messages);
+  }
+}
+
+TEST(CsvImportRows, HeaderInAnyOrderAndCaseSemicolonsDecimalCommasBomAndCrlf) {
+  const std::string csv =
+      "\xEF\xBB\xBF" "rxtonegate;CHANNEL;txmhz;RxMhz;TxTonegate;power;Notes\r\n"
+      "023;2;154,43;154,43;156,7;lo;first\r\n"
+      ";1;\"151,805\";;;Hi;\r\n";
+  Imported r = importNew(SCAN_VHF, csv);
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.messages(), std::vector<std::string>{
+                              "1 warning Notes: the radio has no place for this column; it is not imported"});
+  EXPECT_EQ(r.ch(1).tx_mhz, 151.805);
+  EXPECT_EQ(r.ch(1).rx_mhz, 151.805);
+  EXPECT_EQ(r.ch(2).tx_mhz, 154.43);
+  EXPECT_EQ(fieldText(r.ch(2).tx_tg_text), "156.7");
+  EXPECT_EQ(r.ch(2).tx_tg_value & TG_VALUE_MASK, 1567);
+  EXPECT_EQ(fieldText(r.ch(2).rx_tg_text), "023");
+  EXPECT_EQ(r.ch(2).power_bits & PWR_LOW, PWR_LOW);
+}
+
+// --- The channel-list layout -----------------------------------------------------------------
+
+struct ListCase {
+  const char* name;
+  std::string row;  // Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Power
+  double tx, rx;
+  TgExpect txTg, rxTg;
+  std::uint8_t power;
+};
+
+std::string listRow(const std::string& cells) {
+  // Location and Name before, Mode, TStep, Skip after CrossMode, Comment at the end.
+  std::vector<std::string> c;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t comma = cells.find(',', start);
+    c.push_back(cells.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::string out = "1,Name";
+  for (std::size_t i = 0; i < 10; ++i) out += "," + c[i];
+  out += ",FM,5.00,," + c[10] + ",note\n";
+  return out;
+}
+
+// On a 2-channel UHF radio without PLUS: transmit code 023 stores 19 (plain), I023 39; receive
+// code 023 stores 39 (inverse on UHF), receive I023 19.
+TEST(CsvImportList, DuplexToneModesCrossModesAndPolarity) {
+  const ListCase cases[] = {
+      {"simplex", "460.0125,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,High", 460.0125, 460.0125,
+       {"", TG_NONE, 0}, {"", TG_NONE, 0}, 0},
+      {"plus offset, tone", "460.0125,+,5.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,Low", 465.0125, 460.0125,
+       {"100.0", TG_TONE, 1000}, {"", TG_NONE, 0}, PWR_LOW},
+      {"minus offset, TSQL", "465.0125,-,5.000000,TSQL,88.5,131.8,023,NN,023,Tone->Tone,High", 460.0125, 465.0125,
+       {"131.8", TG_TONE, 1318}, {"131.8", TG_TONE, 1318}, 0},
+      {"split, DTCS NR", "460.0125,split,462.5500,DTCS,88.5,88.5,023,NR,025,Tone->Tone,High", 462.55, 460.0125,
+       {"023", TG_CODE, 19}, {"I023", TG_INVERTED_CODE, 19}, 0},
+      {"off, DTCS RN", "460.0125,off,0,DTCS,88.5,88.5,023,RN,025,Tone->Tone,High", 0.0, 460.0125,
+       {"I023", TG_INVERTED_CODE, 39}, {"023", TG_CODE, 39}, 0},
+      {"cross Tone->Tone", "460.0125,,0,Cross,100.0,88.5,023,NN,025,Tone->Tone,High", 460.0125, 460.0125,
+       {"100.0", TG_TONE, 1000}, {"88.5", TG_TONE, 885}, 0},
+      {"cross Tone->DTCS", "460.0125,,0,Cross,100.0,88.5,025,NN,023,Tone->DTCS,High", 460.0125, 460.0125,
+       {"100.0", TG_TONE, 1000}, {"023", TG_CODE, 39}, 0},
+      {"cross DTCS->Tone", "460.0125,,0,Cross,100.0,88.5,023,NN,025,DTCS->Tone,High", 460.0125, 460.0125,
+       {"023", TG_CODE, 19}, {"88.5", TG_TONE, 885}, 0},
+      {"cross DTCS->", "460.0125,,0,Cross,100.0,88.5,023,NN,025,DTCS->,High", 460.0125, 460.0125,
+       {"023", TG_CODE, 19}, {"", TG_NONE, 0}, 0},
+      {"cross ->Tone", "460.0125,,0,Cross,100.0,88.5,023,NN,025,->Tone,High", 460.0125, 460.0125,
+       {"", TG_NONE, 0}, {"88.5", TG_TONE, 885}, 0},
+      {"cross ->DTCS", "460.0125,,0,Cross,100.0,88.5,025,NR,023,->DTCS,High", 460.0125, 460.0125,
+       {"", TG_NONE, 0}, {"I023", TG_INVERTED_CODE, 19}, 0},
+      {"cross DTCS->DTCS", "460.0125,,0,Cross,100.0,88.5,023,RN,023,DTCS->DTCS,High", 460.0125, 460.0125,
+       {"I023", TG_INVERTED_CODE, 39}, {"023", TG_CODE, 39}, 0},
+      {"short code number", "460.0125,,0,DTCS,88.5,88.5,23,NN,023,Tone->Tone,High", 460.0125, 460.0125,
+       {"023", TG_CODE, 19}, {"023", TG_CODE, 39}, 0},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Imported r = importNew(TWO_UHF, LIST_HEADER + listRow(c.row));
+    ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+    const ChannelEntry& ch = r.ch(1);
+    EXPECT_EQ(ch.tx_mhz, c.tx);
+    EXPECT_EQ(ch.rx_mhz, c.rx);
+    EXPECT_EQ(fieldText(ch.tx_tg_text), c.txTg.text);
+    EXPECT_EQ(ch.tx_tg_kind, c.txTg.kind);
+    EXPECT_EQ(ch.tx_tg_value & TG_VALUE_MASK, c.txTg.value);
+    EXPECT_EQ(fieldText(ch.rx_tg_text), c.rxTg.text);
+    EXPECT_EQ(ch.rx_tg_kind, c.rxTg.kind);
+    EXPECT_EQ(ch.rx_tg_value & TG_VALUE_MASK, c.rxTg.value);
+    EXPECT_EQ(ch.power_bits & PWR_LOW, c.power);
+    EXPECT_EQ(r.messages(), std::vector<std::string>{
+                                "1 warning Name, Mode, TStep, Skip, Comment: the radio has no place for these "
+                                "columns; they are not imported"});
+  }
+}
+
+TEST(CsvImportList, PlaceholdersOfUnusedColumnsAreNeverTaken) {
+  // Tone mode Tone takes rToneFreq only: the cToneFreq and code columns hold placeholders
+  // the radio would refuse (a tone out of range, a code of no table) and are not read.
+  Imported r = importNew(TWO_UHF, LIST_HEADER + listRow("460.0125,,0,Tone,100.0,300.0,999,XX,999,Tone->Tone,High"));
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(1).rx_tg_kind, TG_NONE);
+  EXPECT_EQ(fieldText(r.ch(1).rx_tg_text), "");
+  // No tone mode: none of them.
+  r = importNew(TWO_UHF, LIST_HEADER + listRow("460.0125,,0,,100.0,88.5,023,NN,023,Tone->Tone,High"));
+  EXPECT_EQ(r.ch(1).tx_tg_kind, TG_NONE);
+  EXPECT_EQ(r.ch(1).rx_tg_kind, TG_NONE);
+}
+
+TEST(CsvImportList, UnknownModesAreRefused) {
+  struct Case {
+    std::string row;
+    std::string message;
+  } cases[] = {
+      {"460.0125,sideways,0,,,,,,,,High", "2 error Duplex: \"sideways\" is not empty, +, -, split or off"},
+      {"460.0125,,0,DTCS-R,,,,,,,High", "2 error Tone: \"DTCS-R\" is not empty, Tone, TSQL, DTCS or Cross"},
+      {"460.0125,,0,Cross,,,,,,Tone=>DTCS,High", "2 error CrossMode: \"Tone=>DTCS\" is not a cross mode"},
+      {"460.0125,,0,DTCS,,,023,NX,,,High", "2 error DtcsPolarity: \"NX\" is not NN, NR, RN or RR"},
+      {"460.0125,+,five,,,,,,,,High", "2 error Offset: Invalid data. Please enter numeric data."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Imported r = importNew(TWO_UHF, LIST_HEADER + listRow(c.row));
+    EXPECT_FALSE(r.result.accepted);
+    ASSERT_FALSE(r.messages().empty());
+    EXPECT_EQ(r.messages()[0], c.message);
+  }
+}
+
+// --- Export ----------------------------------------------------------------------------------
+
+TEST(CsvExport, ValuesAsTheChannelScreenShowsThem) {
+  Personality p = newPersonality(RT_TWO_CHANNEL, 0, 3);
+  ChannelEntry& ch = p.channels[0];
+  ch.tx_mhz = 460.0125;
+  ch.rx_mhz = 465.0125;
+  ch.tx_tg_kind = TG_CODE;
+  ch.tx_tg_value = 19;  // transmit 023 on UHF without PLUS
+  ch.rx_tg_kind = TG_TONE;
+  ch.rx_tg_value = 1567;
+  ch.power_bits = PWR_LOW | PWR_XTAL;
+  ch.ste = 1;
+  EXPECT_EQ(exportChannelTable(p),
+            "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,Power,STE,DTMF,ANI,Busy,Table,Ind,Grp,Spr,Qck\r\n"
+            "1,460.01250,465.01250,023,156.7,Lo,Yes,No,No,No,1,No,No,No,No\r\n"
+            "2,,,,,Hi,No,No,No,No,1,No,No,No,No\r\n");
+}
+
+}  // namespace
+}  // namespace mrqp
