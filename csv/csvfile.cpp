@@ -97,7 +97,9 @@ std::string csvLine(const std::vector<std::string>& cells, char separator) {
   for (std::size_t k = 0; k < cells.size(); ++k) {
     if (k) out += separator;
     const std::string& c = cells[k];
-    if (c.find_first_of(std::string{separator, ',', ';', '"', '\r', '\n'}) == std::string::npos) {
+    // A cell that starts like a byte-order mark is quoted too, or it would be taken for one.
+    if (c.find_first_of(std::string{separator, ',', ';', '"', '\r', '\n'}) == std::string::npos &&
+        c.substr(0, BYTE_ORDER_MARK.size()) != BYTE_ORDER_MARK) {
       out += c;
       continue;
     }

@@ -36,8 +36,8 @@ struct CsvReadResult {
 CsvReadResult readCsv(std::string_view text);
 
 // One record, cells joined by separator and ended with CRLF; a cell holding a comma, a
-// semicolon, a quote, a CR or an LF is quoted, its quotes doubled (so that the separator is
-// found again whichever one it is).
+// semicolon, a quote, a CR or an LF, or starting with a byte-order mark, is quoted, its quotes
+// doubled (so that the separator is found again whichever one it is).
 std::string csvLine(const std::vector<std::string>& cells, char separator = ',');
 
 }  // namespace mrqp

@@ -77,7 +77,7 @@ TEST(CsvWrite, QuotesOnlyWhatNeedsIt) {
 }
 
 TEST(CsvWrite, ReadsBackAsWritten) {
-  const std::vector<std::string> cells = {"x", "a,b", "\"", "", "line\r\nbreak", " padded "};
+  const std::vector<std::string> cells = {"\xEF\xBB\xBFx", "a,b", "\"", "", "line\r\nbreak", " padded "};
   CsvReadResult r = readCsv(csvLine(cells) + csvLine(cells));
   ASSERT_FALSE(r.error.has_value());
   ASSERT_EQ(r.table.records.size(), 2u);
