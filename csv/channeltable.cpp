@@ -493,9 +493,11 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, bo
                   std::to_string(it->second) + ")");
       continue;
     }
+    // A cell refused here (a toggle spelled otherwise, an unknown tone mode) is left out and
+    // the rest of the row is still typed, so that its other problems are found too.
     if (exportLayout) exportRowKeys(h, r, sep, k, f);
     else listRowKeys(h, r, sep, k, f);
-    if (!f.errorOn(r.line)) rows.push_back(k);
+    rows.push_back(k);
   }
 
   for (int c = 0; c < count; ++c) emptyChannel(s, c);

@@ -154,6 +154,11 @@ TEST(CsvImportOptions, RefusedChoicesNameTheirColumn) {
     EXPECT_FALSE(r.result.accepted);
     EXPECT_EQ(r.messages(), std::vector<std::string>{c.message});
   }
+  // A cell refused on reading does not hide the row's other problems.
+  Imported r = importNew(SCAN_VHF, EXPORT_HEADER + "1,151.805,151.805,x23,,Maybe,No,No,No,No,1,No,No,No,No\n");
+  EXPECT_EQ(r.messages(), (std::vector<std::string>{"2 error Power: \"Maybe\" is not Hi or Lo",
+                                                    "2 error TxTonegate: Invalid tonegate entered"}));
+  EXPECT_EQ(r.result.refused, 1);
 }
 
 TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
