@@ -375,3 +375,39 @@ TEST(CsvExport, ValuesAsTheChannelScreenShowsThem) {
 
 }  // namespace
 }  // namespace mrqp
+
+namespace mrqp {
+namespace {
+
+// --into: the channel table is replaced, every byte outside it kept; channels the table does
+// not list are emptied as the editor empties them (frequencies, Tonegates, options off).
+TEST(CsvImportInto, ReplacesTheChannelTableAndKeepsEverythingElse) {
+  Personality before;
+  ASSERT_EQ(loadPersonality(std::string(MRQP_SOURCE_DIR) + "/samples/PATROL.MQP", before), LoadResult::LOADED);
+  ChannelEntrySession s;
+  startOpenedEntry(s, before);
+  ImportResult r = importChannelTable(EXPORT_HEADER + exportRow(3, "460.0125", "465.0125", "025", "025"), s, false);
+  ASSERT_TRUE(r.accepted);
+  const PersonalityBytes a = encodePersonality(before), b = encodePersonality(s.p);
+  constexpr std::size_t CHANNELS_START = 50, CHANNELS_END = 50 + 52 * 16;
+  for (std::size_t i = 0; i < PERSONALITY_SIZE; ++i) {
+    if (i < CHANNELS_START || i >= CHANNELS_END) {
+      EXPECT_EQ(a[i], b[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(s.p.channels[2], before.channels[2]);  // channel 3 as it was
+  for (int c : {0, 1, 3, 4, 5, 6, 7}) {
+    SCOPED_TRACE(c + 1);
+    const ChannelEntry& ch = s.p.channels[static_cast<std::size_t>(c)];
+    EXPECT_EQ(ch.tx_mhz, 0.0);
+    EXPECT_EQ(ch.rx_mhz, 0.0);
+    EXPECT_EQ(fieldText(ch.tx_tg_text), "");
+    EXPECT_EQ(fieldText(ch.rx_tg_text), "");
+    EXPECT_EQ(ch.tx_tg_kind, TG_NONE);
+    EXPECT_EQ(ch.rx_tg_kind, TG_NONE);
+    EXPECT_EQ(ch.power_bits, 0);
+  }
+}
+
+}  // namespace
+}  // namespace mrqp
