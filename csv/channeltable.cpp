@@ -153,10 +153,11 @@ std::string frequencyEntry(std::string text, char separator) {
 
 // A Tonegate cell as typed into the field. The spellings the field takes as they are (a tone,
 // 023, I023, i023, N, none, empty) are typed unchanged; D023N, D023I, n023 and off become the
-// field's own 023, I023, 023 and an empty field.
-std::optional<std::string> tonegateEntry(std::string text, char separator) {
+// field's own 023, I023, 023 and an empty field. An empty cell is typed too (the field
+// cleared, Enter): it means no Tonegate, also on a receive side that the transmit entry has
+// just filled in.
+std::string tonegateEntry(std::string text, char separator) {
   text = numberText(std::move(text), separator);
-  if (text.empty()) return std::nullopt;
   std::string l = lower(text);
   if (l == "off") return std::string();
   if (l.size() >= 3 && l[0] == 'd' && (l.back() == 'n' || l.back() == 'i') &&

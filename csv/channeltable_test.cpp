@@ -99,18 +99,17 @@ TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
   }
 }
 
-// A channel new to the record takes the transmit entry on an empty receive side, as typed in
-// the editor; an empty receive frequency follows the transmit one.
-TEST(CsvImportFillIn, EmptyReceiveCellsFollowTheTransmitSide) {
+// An empty receive frequency follows the transmit one, as the editor fills it in; an empty
+// receive Tonegate is no Tonegate, though the transmit entry filled it in first.
+TEST(CsvImportFillIn, EmptyReceiveFrequencyFollowsTheTransmitOneAnEmptyTonegateIsNone) {
   Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "", "100.0", ""));
   ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
   EXPECT_EQ(r.ch(1).rx_mhz, 151.805);
   EXPECT_EQ(r.ch(1).rx_5k_raster, 1);
-  EXPECT_EQ(fieldText(r.ch(1).rx_tg_text), "100.0");
-  EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 1000);
-  // "none" is typed: the receive side has no Tonegate.
-  r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "", "100.0", "none"));
+  EXPECT_EQ(fieldText(r.ch(1).rx_tg_text), "");
   EXPECT_EQ(r.ch(1).rx_tg_kind, TG_NONE);
+  EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 0);
+  EXPECT_EQ(r.ch(1).tx_tg_value & TG_VALUE_MASK, 1000);
 }
 
 TEST(CsvImportOptions, ColumnsReachTheRecordThroughTheirChecks) {

@@ -128,10 +128,11 @@ const std::vector<TypedChannel> VHF_PLAN = {
 };
 
 // The same plan as a spreadsheet keeps it: headers in another case, channel 1 relying on the
-// receive fill-ins, channel 2 spelled D023N, decimal zeros the field has no room for.
+// receive frequency's fill-in, channel 2 spelled D023N, decimal zeros the field has no room
+// for, channel 9's option cells left empty.
 const std::string VHF_CSV =
     "channel,txmhz,rxmhz,txtonegate,rxtonegate,power,ste,dtmf,ani,busy,table,ind,grp,spr,qck\r\n"
-    "1,151.80500,,100.0,,Hi,Yes,No,No,No,1,No,No,No,No\r\n"
+    "1,151.80500,,100.0,100.0,Hi,Yes,No,No,No,1,No,No,No,No\r\n"
     "2,154.430000,154.430000,D023N,023,Lo,No,Yes,No,No,1,No,No,No,No\r\n"
     "3,153.83,154.16,I051,I051,Hi,No,No,Yes,No,1,No,No,No,No\r\n"
     "4,,154.2625,,88.5,Hi,No,No,No,Yes,1,No,No,No,No\r\n"
