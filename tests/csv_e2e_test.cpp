@@ -220,6 +220,20 @@ TEST_F(CsvTest, EverySampleGoesOutAndBackInUnchanged) {
   EXPECT_EQ(samples, 3);
 }
 
+// A table exported from one record means the same in a New one: TWOCH's two channels come
+// out of a New 2-channel PLUS 136-153 record as they are in TWOCH.
+TEST_F(CsvTest, AnExportedTableImportedIntoANewRecordGivesTheSameChannels) {
+  fs::copy_file(std::string(MRQP_SOURCE_DIR) + "/samples/TWOCH.MQP", path("TWOCH.MQP"));
+  ASSERT_EQ(csv({"export", "TWOCH.MQP", "-o", "twoch.csv"}).status, 0);
+  ConsoleRun r = csv({"import", "twoch.csv", "--new", "COPY.MQP", "--size", "2", "--plus", "yes", "--band", "136-153"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Personality source, copy;
+  ASSERT_EQ(loadPersonality(path("TWOCH.MQP"), source), LoadResult::LOADED);
+  ASSERT_EQ(loadPersonality(path("COPY.MQP"), copy), LoadResult::LOADED);
+  EXPECT_EQ(copy.channels[0], source.channels[0]);
+  EXPECT_EQ(copy.channels[1], source.channels[1]);
+}
+
 TEST_F(CsvTest, ExportGoesToStandardOutputOrWholeToTheNamedFile) {
   fs::copy_file(std::string(MRQP_SOURCE_DIR) + "/samples/TWOCH.MQP", path("TWOCH.MQP"));
   ConsoleRun out = csv({"export", "TWOCH.MQP"});
