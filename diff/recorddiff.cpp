@@ -54,6 +54,13 @@ std::string sectionName(const FieldChange& c) {
 
 std::string shown(const std::string& v) { return v.empty() ? BLANK : v; }
 
+// A channel that only the larger radio has is worth telling only when it is in use.
+bool unusedChannel(const Personality& p, const ReportField& f) {
+  if (f.section != ReportSection::CHANNEL || f.channel < 1 || f.channel > CHANNEL_COUNT) return false;
+  const ChannelEntry& c = p.channels[static_cast<std::size_t>(f.channel - 1)];
+  return c.tx_mhz == 0.0 && c.rx_mhz == 0.0;
+}
+
 }  // namespace
 
 std::vector<FieldChange> diffRecords(const Personality& a, const Personality& b, DiffScope scope) {
@@ -68,13 +75,14 @@ std::vector<FieldChange> diffRecords(const Personality& a, const Personality& b,
     if (!inScope(f.section, scope)) continue;
     auto other = inB.find(keyOf(f));
     if (other == inB.end()) {
+      if (unusedChannel(a, f)) continue;
       changes.push_back({f.section, f.channel, f.label, shown(f.value), NONE});
     } else if (other->second->value != f.value) {
       changes.push_back({f.section, f.channel, f.label, shown(f.value), shown(other->second->value)});
     }
   }
   for (const ReportField& f : fb) {
-    if (!inScope(f.section, scope) || inA.count(keyOf(f)) != 0) continue;
+    if (!inScope(f.section, scope) || inA.count(keyOf(f)) != 0 || unusedChannel(b, f)) continue;
     changes.push_back({f.section, f.channel, f.label, NONE, shown(f.value)});
   }
   std::stable_sort(changes.begin(), changes.end(), [](const FieldChange& x, const FieldChange& y) {

@@ -34,7 +34,9 @@ struct FieldChange {
 };
 
 // The fields that differ, channels first (1 to 16), then the radio and its options, the
-// tone table, the dialing table, the radio text and the programming fields.
+// tone table, the dialing table, the radio text and the programming fields. A channel that
+// only one record has (channels 3 to 16 of a 2-channel radio) is told only when it is in use
+// there (a transmit or receive frequency).
 std::vector<FieldChange> diffRecords(const Personality& a, const Personality& b, DiffScope scope);
 
 // "channel 3  Rx T.G.  I051 -> 071", "radio options  Backlight  Yes -> No"; a blank value

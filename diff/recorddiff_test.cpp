@@ -117,18 +117,24 @@ TEST(DiffGrouping, ChannelsInOrderThenRadioOptionsThenOtherScreens) {
                               }));
 }
 
-// A 2-channel record against a 3-16 channel one: the channels and screens only one of them
-// has are named with "(none)" on the other side.
+// A 2-channel record against a 3-16 channel one: the screens only one of them has are named
+// with "(none)" on the other side, and so is a channel in use that only one has; the unused
+// channels 3 to 16 are not told.
 TEST(DiffGrouping, FieldsOnOneSideOnly) {
   Personality two = base();
   two.radio_type = RT_TWO_CHANNEL;
-  const std::vector<std::string> out = lines(two, base());
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.front(), "channel 3  Tx Frequency  (none) -> 0.00000");
+  Personality sixteen = base();
+  sixteen.channels[4].rx_mhz = 151.82;
+  const std::vector<std::string> out = lines(two, sixteen);
+  ASSERT_GE(out.size(), 15u);
+  EXPECT_EQ(out[0], "channel 5  Tx Frequency  (none) -> 0.00000");
+  EXPECT_EQ(out[1], "channel 5  Rx Frequency  (none) -> 151.82000");
+  EXPECT_EQ(out[13], "channel 5  Qck  (none) -> (blank)");
+  EXPECT_EQ(out[14], "radio  Radio  2 Channel Radio -> 3 - 16 Chan Radio");
   auto has = [&](const std::string& line) {
     return std::find(out.begin(), out.end(), line) != out.end();
   };
-  EXPECT_TRUE(has("radio  Radio  2 Channel Radio -> 3 - 16 Chan Radio"));
+  EXPECT_EQ(lines(sixteen, two)[0], "channel 5  Tx Frequency  0.00000 -> (none)");
   EXPECT_TRUE(has("radio options  Scan Hang Time (sec)  (none) -> 2.0"));
   EXPECT_TRUE(has("dialing table  Loc 1 Number  (none) -> (blank)"));
 }
