@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channelscreen.h"
+#include "checkdialog.h"
 #include "dialogs.h"
 #include "directory.h"
 #include "forms.h"
@@ -62,6 +63,11 @@ int deleteKey(char* buf, int, Form*, int) {
   deleteDialog(buf);
   return 1;
 }
+int checkKey(char* buf, int, Form*, int) {
+  checkDialog(buf);
+  redrawDirectory();
+  return 1;
+}
 int printKey(char* buf, int, Form*, int) {
   printDialog(buf);
   redrawDirectory();
@@ -76,10 +82,10 @@ const char* const MAIN_LABELS[10] = {"Setup ", "Change", "Utlity", " New  ", "Pr
                                      " Read ", nullptr,  nullptr,  " Help ", " Exit "};
 const KeyHandler MAIN_HANDLERS[10] = {setupKey,       changeKey, menuSwitch, newKey,  programKey,
                                       readKeyHandler, nullptr,   nullptr,    nullptr, nullptr};
-const char* const UTILITY_LABELS[10] = {" Port ", nullptr, " Dir  ", nullptr, "Delete",
+const char* const UTILITY_LABELS[10] = {" Port ", "Check ", " Dir  ", nullptr, "Delete",
                                         "Print ", " Ext  ", nullptr, " Help ", " Back "};
-const KeyHandler UTILITY_HANDLERS[10] = {portKey,  nullptr, dirKey,  nullptr, deleteKey,
-                                         printKey, extKey,  nullptr, nullptr, menuSwitch};
+const KeyHandler UTILITY_HANDLERS[10] = {portKey,  checkKey, dirKey,  nullptr, deleteKey,
+                                         printKey, extKey,   nullptr, nullptr, menuSwitch};
 
 int directoryPageKey(char* buf, int key, Form* form, int index);
 

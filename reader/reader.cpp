@@ -28,62 +28,76 @@ bool saveRaw(ReaderState& s, const RadioImage& image) {
   return s.file_written;
 }
 
-// Decoding and saving; as_read is the memory as received (Standard layout for a Standard
-// radio).
-void convertAndSave(ReaderState& s, const RadioImage& as_read, bool variant15, ReaderUi& ui) {
+// Decoding the memory as received (Standard layout for a Standard radio).
+void convert(ReaderState& s, ReaderUi& ui) {
   ui.standby(MSG_CONVERTING);
   DecodeReport report =
-      personalityFromRead(as_read, s.identity[0], s.identity[1], variant15, s.record);
+      personalityFromRead(s.asRead(), s.identity[0], s.identity[1], s.variant15, s.record);
   if (report.tx_tonegate_warning) ui.waitNotice(TX_TG_WARNING_1, TX_TG_WARNING_2);
   cleanTxTonesAtSaving(s.record);
-  s.file_written = savePersonality(s.output_path, s.record);
-  if (!s.file_written) ui.waitNotice(MSG_COULD_NOT_SAVE, fileFailureText(errno));
 }
 
-void readVariant15(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+bool readVariant15(ReaderState& s, RadioLink& link, LinkPort& port) {
   s.record.radio_type = RT_SCAN;
   link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
   s.consolidated = s.identity[0] == MODEL_CODE_CONSOLIDATED;
   link.closeLink();
   port.waitHundredths(LINK_CLOSE_PAUSE);
-  if (link.readRadio(s.full, LINK_VARIANT_15) <= 0) return;
-  if (s.args.raw_dump) {
-    saveRaw(s, s.full);
-    return;
-  }
-  convertAndSave(s, s.full, true, ui);
+  if (link.readRadio(s.full, LINK_VARIANT_15) <= 0) return false;
+  s.variant15 = true;
+  return true;
 }
 
-void readVariant6(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+bool readVariant6(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
   s.record.radio_type = RT_TWO_CHANNEL;
   link.setVariantLine(LINK_VARIANT_6);
   link.closeLink();
   port.waitHundredths(LINK_CLOSE_PAUSE);
   if (!link.handshake(LINK_VARIANT_6)) {
     ui.failure(MSG_CHECK_CONNECTIONS);
-    return;
+    return false;
   }
   link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
   link.closeLink();
   port.waitHundredths(LINK_CLOSE_PAUSE);
   const bool plus = s.identity[1] >= 0x20;
   RadioImage& image = plus ? s.full : s.standard;
-  if (link.readRadio(image, LINK_VARIANT_6) <= 0) return;
-  if (s.args.raw_dump) {
-    saveRaw(s, image);
-    return;
-  }
-  s.plus_read = plus;
-  convertAndSave(s, image, false, ui);
+  if (link.readRadio(image, LINK_VARIANT_6) <= 0) return false;
+  s.variant15 = false;
+  s.standard_layout = !plus;
+  // A raw dump says nothing of PLUS: only a decoded Plus radio is marked read as PLUS.
+  if (!s.args.raw_dump) s.plus_read = plus;
+  return true;
 }
 
 }  // namespace
 
-int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
   s.consolidated = false;
+  s.plus_read = false;
   s.full.fill(0);
   s.standard.fill(0);
   s.record = Personality{};
+  s.memory_read = false;
+  s.variant15 = false;
+  s.standard_layout = false;
+  link.setVariantLine(LINK_VARIANT_15);
+  ui.standby(MSG_HANDSHAKE);
+  if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
+    s.memory_read = readVariant15(s, link, port);
+  } else {
+    s.memory_read = readVariant6(s, link, port, ui);
+  }
+  if (s.memory_read && !s.args.raw_dump) convert(s, ui);
+  return s.memory_read;
+}
+
+void closeReaderLink(RadioLink& link, LinkPort& port) {
+  port.waitHundredths(50);
+  link.closeLink();
+}
+
+int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
   s.file_written = false;
   s.output_path = resolveOutputPath(s.args.output_name);
 
@@ -99,17 +113,15 @@ int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
     ui.waitNotice(MSG_COULD_NOT_SAVE, fileFailureText(ENAMETOOLONG));
     go = false;
   }
-  if (go) {
-    link.setVariantLine(LINK_VARIANT_15);
-    ui.standby(MSG_HANDSHAKE);
-    if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
-      readVariant15(s, link, port, ui);
+  if (go && readRadioMemory(s, link, port, ui)) {
+    if (s.args.raw_dump) {
+      saveRaw(s, s.asRead());
     } else {
-      readVariant6(s, link, port, ui);
+      s.file_written = savePersonality(s.output_path, s.record);
+      if (!s.file_written) ui.waitNotice(MSG_COULD_NOT_SAVE, fileFailureText(errno));
     }
   }
-  port.waitHundredths(50);
-  link.closeLink();
+  closeReaderLink(link, port);
   return s.file_written ? RD_FILE_WRITTEN : RD_NOTHING_WRITTEN;
 }
 

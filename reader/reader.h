@@ -1,6 +1,7 @@
 #pragma once
 // The reader's run: the overwrite question, the variant-15 then variant-6 attempts, the
-// memory read, and either the raw dump or the decoded personality saved.
+// memory read, and either the raw dump or the decoded personality saved. The read itself
+// (readRadioMemory) stands alone, for callers that want the radio in memory only.
 
 #include <array>
 #include <cstdint>
@@ -42,8 +43,23 @@ struct ReaderState {
   bool consolidated = false;
   bool plus_read = false;
   Personality record;
+  bool memory_read = false;      // the whole memory came in
+  bool variant15 = false;        // read by variant 15, else by variant 6
+  bool standard_layout = false;  // a Standard radio's memory, in standard, else in full
   bool file_written = false;
+
+  // The memory as received.
+  const RadioImage& asRead() const { return standard_layout ? standard : full; }
 };
+
+// Identifies the radio and reads its whole memory into s (the image as received and, unless
+// s.args.raw_dump, the decoded record as mrqprd would save it, shown "Converting Channel
+// Data" and the Tx Tonegate warning). Asks nothing, writes no file and leaves the link open:
+// end it with closeReaderLink. True when the whole memory was read.
+bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui);
+
+// The closing pause and "G9" that end every run.
+void closeReaderLink(RadioLink& link, LinkPort& port);
 
 // The run from the overwrite question to the closing "G9"; returns the exit status.
 int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui);

@@ -4,20 +4,11 @@
 #include <cstdio>
 
 #include "codetables.h"
+#include "reportfields.h"
 
 namespace mrqp {
 
 namespace {
-
-constexpr const char* RADIO_SIZE_NAMES[] = {" 2 Channel Radio ", " 8 Channel Radio ",
-                                            "3 - 16 Chan Radio"};
-constexpr const char* BAND_NAMES[] = {"VHF 136 - 153", "VHF 150 - 174", "UHF 403 - 440",
-                                      "UHF 440 - 470", "UHF 470 - 512"};
-constexpr const char* SCAN_PROG_MODE_NAMES[] = {"Front", "Fixed", "Select"};
-
-// Printed in a Tonegate column whose kind (or, for a receive code, whose band) no rule
-// covers: the record cannot say what the radio would do with it.
-constexpr const char* UNKNOWN_TONEGATE = "?";
 
 // The report is built from printf fragments with "\n" line ends, then turned into DOS text.
 class Fragments {
@@ -38,6 +29,13 @@ class Fragments {
     va_end(again);
   }
   void word(std::string_view w) { text_.append(w); }
+  // A label of the report in a column of width characters.
+  void label(std::string_view lead, std::string_view text, int width, std::string_view tail) {
+    word(lead);
+    word(text);
+    for (int n = static_cast<int>(text.size()); n < width; ++n) word(" ");
+    word(tail);
+  }
   void yesNo(long flag) { word(flag != 0 ? "Yes" : "No "); }
 
   // Every line feed, also one inside a text field, becomes CR LF.
@@ -67,19 +65,23 @@ int int16Product(int a, int b) { return static_cast<std::int16_t>(a * b); }
 void header(Fragments& f, const Personality& p, std::string_view path) {
   f.add("\nPersonality: %.*s", static_cast<int>(path.size()), path.data());
   if (p.radio_type < 3) {
-    f.add("   %s", RADIO_SIZE_NAMES[p.radio_type]);
+    f.word("   ");
+    f.word(radioSizeName(p.radio_type));
   } else {
     f.add("   Radio type %u", static_cast<unsigned>(p.radio_type));
   }
   if (p.band < 5) {
-    f.add("   %s", BAND_NAMES[p.band]);
+    f.word("   ");
+    f.word(bandName(p.band));
   } else {
     f.add("   Band %u", static_cast<unsigned>(p.band));
   }
   if (!fieldText(p.last_programmed).empty()) {
     f.word("\n");
-    f.add("\nLast programmed:     %s", text(p.last_programmed).c_str());
-    f.add("     Radio Software Version: %s", text(p.software_rev).c_str());
+    f.label("\n", RL_LAST_PROGRAMMED, 0, ":     ");
+    f.word(text(p.last_programmed));
+    f.label("     ", RL_SOFTWARE_VERSION, 0, ": ");
+    f.word(text(p.software_rev));
     f.word("\n");
   } else {
     f.word("\n\n\n");
@@ -87,7 +89,7 @@ void header(Fragments& f, const Personality& p, std::string_view path) {
 }
 
 void radioText(Fragments& f, const Personality& p) {
-  f.word("\nRadio Text");
+  f.label("\n", RL_RADIO_TEXT, 0, "");
   if (!fieldText(p.user_text[0]).empty()) {
     for (const auto& line : p.user_text) f.add("\n   %s", text(line).c_str());
   } else {
@@ -99,87 +101,99 @@ void radioOptions(Fragments& f, const Personality& p, bool scan, bool plus) {
   f.word("\n                             Radio Options");
   f.word("\n");
   if (p.cct_steps != 0) {
-    f.add("\n Carrier Control Timer (sec): %3d", int16Product(p.cct_steps, 15));
+    f.label("\n ", RL_CCT, 27, ": ");
+    f.add("%3d", int16Product(p.cct_steps, 15));
   } else {
-    f.word("\n Carrier Control Timer (sec): No ");
+    f.label("\n ", RL_CCT, 27, ": No ");
   }
   if (scan) {
-    f.add("     Scan Hang Time (sec)         : %2.1f",
+    f.label("     ", RL_HANG_TIME, 29, ": ");
+    f.add("%2.1f",
           static_cast<double>(p.scan_hang_tenths * 0.1f));
   }
-  f.word("\n Audio Alert Beep           : ");
+  f.label("\n ", RL_ALERT_BEEP, 27, ": ");
   f.yesNo(p.option_bits & OPT_ALERT_BEEP);
   if (scan) {
-    f.word("     Hang After PTT Release       : ");
+    f.label("     ", RL_PTT_HANG, 29, ": ");
     f.yesNo(p.scan_ptt_hang);
   }
-  f.word("\n Backlight                  : ");
+  f.label("\n ", RL_BACKLIGHT, 27, ": ");
   f.yesNo(p.backlight);
   if (scan) {
-    f.word("     Scan For Tonegate       : ");
+    f.label("     ", RL_SCAN_TONEGATE, 24, ": ");
     f.yesNo(p.scan_tonegate);
   }
-  f.word("\n Normal Control Function    : ");
+  f.label("\n ", RL_NORMAL_CONTROL, 27, ": ");
   f.word(p.alt_control != 0 ? "No " : "Yes");
   if (scan) {
-    f.word("     Scan Transmit Channel        : ");
+    f.label("     ", RL_SCAN_TX_CHANNEL, 29, ": ");
     f.word(p.scan_tx_receive != 0 ? "Rec CH" : "Sel CH");
   }
-  f.word("\n Standard Reference OSC     : ");
+  f.label("\n ", RL_STANDARD_REF_OSC, 27, ": ");
   f.word(p.alt_ref_osc != 0 ? "No " : "Yes");
   if (scan) {
-    f.word("     Beep on receiving Priority 1 : ");
+    f.label("     ", RL_PRIORITY_BEEP, 29, ": ");
     f.yesNo(p.priority1_beep);
   }
   if (plus) {
-    f.word("\n Monitor Function           : ");
+    f.label("\n ", RL_MONITOR, 27, ": ");
     f.word(p.monitor_squelch != 0 ? "Squelch" : "Tonegt ");
     if (scan) {
-      f.word(" Scan Programming Mode        : ");
-      if (p.scan_prog_mode < 3) f.word(SCAN_PROG_MODE_NAMES[p.scan_prog_mode]);
+      f.label(" ", RL_SCAN_MODE, 29, ": ");
+      f.word(scanModeName(p.scan_prog_mode));
     }
-    f.word("\n Tonegate Enable          : ");
+    f.label("\n ", RL_TONEGATE_ENABLE, 25, ": ");
     f.word(p.tonegate_auto != 0 ? "Automatic" : "Manual");
     if (scan && p.scan_prog_mode == 1) {
       if (p.priority1_channel == NO_CHANNEL) {
-        f.word("      Priority 1 is Channel   None");
+        f.label("      ", RL_PRIORITY_CHANNEL, 0, "   None");
       } else {
-        f.add("      Priority 1 is Channel   %d", p.priority1_channel + 1);
+        f.label("      ", RL_PRIORITY_CHANNEL, 0, "   ");
+        f.add("%d", p.priority1_channel + 1);
       }
     }
     if (p.ani_code != 0) {
-      f.add("\n \n A.N.I Code                 : %-5u", static_cast<unsigned>(p.ani_code));
+      f.label("\n \n ", RL_ANI_CODE, 27, ": ");
+      f.add("%-5u", static_cast<unsigned>(p.ani_code));
     } else {
-      f.word("\n A.N.I Code                 : None ");
+      f.label("\n ", RL_ANI_CODE, 27, ": None ");
     }
-    f.word("   A.N.I Transmission           :");
+    f.label("   ", RL_ANI_TRANSMISSION, 29, ":");
     f.word(p.ani_at_end != 0 ? " End" : " Front");
-    f.add("\n A.N.I Delay (msec)         : %4d", int16Product(p.ani_delay_steps, 100));
-    f.word("    A.N.I End Beep               :");
+    f.label("\n ", RL_ANI_DELAY, 27, ": ");
+    f.add("%4d", int16Product(p.ani_delay_steps, 100));
+    f.label("    ", RL_ANI_END_BEEP, 29, ":");
     f.word(p.ani_end_beep != 0 ? " Yes" : " No");
     if (p.emergency_enabled != 0) {
-      f.add("\n Number of emergency transmission repeats:  %-2d", p.emergency_repeats);
-      f.add("\n Gap btween emergency transmission repeats:  %-2d", p.emergency_gap);
-      f.word("\n Beep after emergency transmission repeats:  ");
+      f.label("\n ", RL_EMERGENCY_REPEATS, 0, ":  ");
+      f.add("%-2d", p.emergency_repeats);
+      f.label("\n ", RL_EMERGENCY_GAP, 0, ":  ");
+      f.add("%-2d", p.emergency_gap);
+      f.label("\n ", RL_EMERGENCY_BEEP, 0, ":  ");
       f.word(p.emergency_beep != 0 ? "Yes" : "No");
     } else {
-      f.word("\n Emergency Functions turned off");
+      f.label("\n ", RL_EMERGENCY_OFF, 0, "");
     }
     if (p.home_enabled != 0) {
-      f.add("\n Home channel is:  %-2d", p.home_channel + 1);
+      f.label("\n ", RL_HOME_CHANNEL, 0, ":  ");
+      f.add("%-2d", p.home_channel + 1);
     } else {
-      f.word("\n Home function inactive");
+      f.label("\n ", RL_HOME_OFF, 0, "");
     }
   }
-  f.word("\n \n T-Q4 Alert Beep            :");
+  f.label("\n \n ", RL_TQ4_ALERT_BEEP, 27, ":");
   if (!plus) {
-    f.word(" Not programmable ");
+    f.word(" ");
+    f.word(RL_NOT_PROGRAMMABLE);
+    f.word(" ");
   } else {
     f.word(p.tq4_alert_beep != 0 ? " Yes" : " No ");
   }
-  f.word("\n T-Q4 Beep Volume level     :");
+  f.label("\n ", RL_TQ4_VOLUME, 27, ":");
   if (!plus) {
-    f.word(" Not programmable.");
+    f.word(" ");
+    f.word(RL_NOT_PROGRAMMABLE);
+    f.word(".");
   } else {
     f.word(p.tq4_beep_volume != 0 ? " Vol." : " Max.");
   }
@@ -211,10 +225,10 @@ void toneTable(Fragments& f, const Personality& p, bool scan, bool plus) {
   const auto& t1 = p.tq4_table1_tones;
   const auto& t2 = p.tq4_table2_tones;
   f.word("\n");
-  f.word("\n Type-Q4 Tone Table  ");
+  f.label("\n ", RL_TONE_TABLE, 0, "  ");
   if (plus) {
     if (scan) f.word("                 Loc  Number       Start  Digit  Gap ");
-    f.word("\n Power Up Mode : ");
+    f.label("\n ", RL_POWER_UP_MODE, 0, " : ");
     f.word(p.tq4_powerup_monitor != 0 ? "Monitor  " : "Selective");
     if (scan) f.word("                              (msec) (msec) (msec)");
   }
@@ -237,35 +251,6 @@ void toneTable(Fragments& f, const Personality& p, bool scan, bool plus) {
     f.add("\n Tones D                  %7.1f", t2[3]);
   } else if (not_kt1 == 1 && not_kt2 == 1) {
     f.word("\n Tones D");
-  }
-}
-
-std::string tonegateText(const Personality& p, const ChannelEntry& c, TgSide side) {
-  bool transmit = side == TgSide::TRANSMIT;
-  int kind = transmit ? c.tx_tg_kind : c.rx_tg_kind;
-  std::uint16_t v = (transmit ? c.tx_tg_value : c.rx_tg_value) & TG_VALUE_MASK;
-  bool plus = p.plus_installed != 0;
-  char buf[32];
-  switch (kind) {
-    case TG_NONE:
-      return " --";
-    case TG_TONE:
-      if (transmit && plus && p.radio_type == RT_TWO_CHANNEL && v == 100) return " --";
-      std::snprintf(buf, sizeof buf, "%.2f  ", static_cast<double>(static_cast<float>(v) * 0.1f));
-      return buf;
-    case TG_CODE:
-    case TG_INVERTED_CODE: {
-      if (!transmit && p.band > 4) return UNKNOWN_TONEGATE;
-      unsigned code = value_to_code(v, codeWantsInverse(side, kind, p.band, plus));
-      if (kind == TG_CODE) {
-        std::snprintf(buf, sizeof buf, "%03u   ", code);
-      } else {
-        std::snprintf(buf, sizeof buf, transmit ? "I%03u  " : "I%03u   ", code);
-      }
-      return buf;
-    }
-    default:
-      return UNKNOWN_TONEGATE;
   }
 }
 

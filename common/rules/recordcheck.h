@@ -1,0 +1,63 @@
+#pragma once
+// The whole-record check: every field of a personality judged by the editor's own rules as
+// the editor shows it on opening the record with the record's own radio settings (size, PLUS,
+// band), each value as though the user passed through its field unchanged, and the save check
+// after. The result is a list of findings, each the editor's message at a channel or screen
+// field.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "personality.h"
+
+namespace mrqp {
+
+enum class FindingKind {
+  REFUSAL,   // the editor refuses the value (or refuses to save the record)
+  ADVICE,    // the editor shows its notice and accepts
+  EXTENDED,  // refused on Enter, accepted when the field is ended with Ctrl-E
+};
+
+struct Finding {
+  int channel = 0;          // 1-16, or 0 for a field of a radio-wide screen
+  std::string_view screen;  // the radio-wide screen ("Scan Options"), empty for a channel
+  std::string field;        // the field's label ("Bsy", "Scan Hang Time (seconds)")
+  std::string text;         // the editor's message, its second line joined with a blank
+  FindingKind kind = FindingKind::REFUSAL;
+  bool operator==(const Finding&) const = default;
+};
+
+// Said for a value the editor refuses without a notice (an inverted code that has no value,
+// a dial time above 5000 ms in an empty location).
+inline constexpr std::string_view MSG_REFUSED_SILENTLY = "Refused without a message.";
+// The menu's Check when nothing is found.
+inline constexpr std::string_view MSG_NO_PROBLEMS = "No problems found.";
+
+// Screen names of the radio-wide findings.
+inline constexpr std::string_view SCREEN_RADIO_OPTIONS = "Radio Options";
+inline constexpr std::string_view SCREEN_TONE_TABLE = "Type-Q4 Tone Table";
+inline constexpr std::string_view SCREEN_ANI = "A.N.I. Options";
+inline constexpr std::string_view SCREEN_DIALING = "Automatic Dialing Table";
+inline constexpr std::string_view SCREEN_SCAN = "Scan Options";
+
+// The record as the editor holds it once opened: a 3-16 channel radio has the PLUS options,
+// and the Tonegate texts follow their kinds and values.
+Personality openedRecord(const Personality& file);
+
+// Every finding of the record, channels first (in channel and column order), then the radio
+// options, the tone table, the A.N.I., dialing and scan screens.
+std::vector<Finding> checkRecord(const Personality& file);
+
+// True when a finding is a refusal.
+bool hasRefusal(const std::vector<Finding>& findings);
+
+// One finding as a line: "channel 2: Bsy: Tx Busy lock-out already enabled on this channel.",
+// "Scan Options: Scan Hang Time (seconds): ..."; advice ends in " (advice)", a value the
+// Ctrl-E rules accept in " (accepted with Ctrl-E)".
+std::string findingLine(const Finding& f);
+
+// The findings one a line, or "No problems found.".
+std::string findingsText(const std::vector<Finding>& findings);
+
+}  // namespace mrqp
