@@ -44,6 +44,16 @@ std::string frequencyText(double mhz) {
 
 const char* yesNo(bool on) { return on ? "Yes" : "No"; }
 
+// The Tonegate text of a channel side as exported. A side without a Tonegate whose text reads
+// as a code in a table (N023: the editor took it for none, a table's n023 is code 023) is
+// written none, so that the table means what the channel holds.
+std::string exportedTonegate(const std::string& shown, std::int16_t kind) {
+  if (kind == TG_NONE && shown.size() > 1 && (shown[0] == 'n' || shown[0] == 'N') &&
+      allDigits(std::string_view(shown).substr(1)))
+    return "none";
+  return shown;
+}
+
 // --- Export ----------------------------------------------------------------------------
 
 }  // namespace
@@ -55,8 +65,10 @@ std::string exportChannelTable(const Personality& p) {
   const int count = radioChannelCount(s.p.radio_type);
   for (int c = 0; c < count; ++c) {
     ShownChannel ch = shownChannel(s, c);
-    out += csvLine({std::to_string(c + 1), frequencyText(ch.tx_mhz), frequencyText(ch.rx_mhz), ch.tx_tg,
-                    ch.rx_tg, ch.low ? "Lo" : "Hi", yesNo(ch.ste), yesNo(ch.dtmf), yesNo(ch.ani),
+    const ChannelEntry& entry = s.p.channels[static_cast<std::size_t>(c)];
+    out += csvLine({std::to_string(c + 1), frequencyText(ch.tx_mhz), frequencyText(ch.rx_mhz),
+                    exportedTonegate(ch.tx_tg, entry.tx_tg_kind), exportedTonegate(ch.rx_tg, entry.rx_tg_kind),
+                    ch.low ? "Lo" : "Hi", yesNo(ch.ste), yesNo(ch.dtmf), yesNo(ch.ani),
                     yesNo(ch.busy), ch.table2 ? "2" : "1", yesNo(ch.individual), yesNo(ch.group),
                     yesNo(ch.super), yesNo(ch.quick)});
   }

@@ -372,6 +372,22 @@ TEST(CsvExport, ValuesAsTheChannelScreenShowsThem) {
             "2,,,,,Hi,No,No,No,No,1,No,No,No,No\r\n");
 }
 
+// N023 typed in the editor is no Tonegate; in a table n023 is code 023, so such a side is
+// exported as none and imports back as no Tonegate.
+TEST(CsvExport, ASideWithoutATonegateNeverReadsAsACode) {
+  Personality p = newPersonality(RT_TWO_CHANNEL, 0, 3);
+  p.channels[0].tx_mhz = p.channels[0].rx_mhz = 460.0125;
+  setFieldText(p.channels[0].tx_tg_text, "N023");
+  setFieldText(p.channels[0].rx_tg_text, "N");
+  const std::string csv = exportChannelTable(p);
+  EXPECT_NE(csv.find("\r\n1,460.01250,460.01250,none,N,"), std::string::npos) << csv;
+  ChannelEntrySession s;
+  startOpenedEntry(s, p);
+  ASSERT_TRUE(importChannelTable(csv, s, false).accepted);
+  EXPECT_EQ(s.p.channels[0].tx_tg_kind, TG_NONE);
+  EXPECT_EQ(fieldText(s.p.channels[0].rx_tg_text), "N");
+}
+
 }  // namespace
 }  // namespace mrqp
 
