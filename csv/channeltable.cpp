@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -42,6 +41,8 @@ std::string frequencyText(double mhz) {
   return buf;
 }
 
+// --- Export ----------------------------------------------------------------------------
+
 const char* yesNo(bool on) { return on ? "Yes" : "No"; }
 
 // The Tonegate text of a channel side as exported. A side without a Tonegate whose text reads
@@ -53,8 +54,6 @@ std::string exportedTonegate(const std::string& shown, std::int16_t kind) {
     return "none";
   return shown;
 }
-
-// --- Export ----------------------------------------------------------------------------
 
 }  // namespace
 
