@@ -97,6 +97,11 @@ TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
     EXPECT_EQ(r.messages(), std::vector<std::string>{std::string("2 error TxTonegate: ") + c.message});
     EXPECT_EQ(r.result.refused, 1);
   }
+  // Ctrl-E widens the tones to 250.3 Hz.
+  Imported wide = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "151.805", "250.3", "250.3"), true);
+  ASSERT_TRUE(wide.result.accepted) << ::testing::PrintToString(wide.messages());
+  EXPECT_EQ(wide.ch(1).tx_tg_value & TG_VALUE_MASK, 2503);
+  EXPECT_EQ(wide.ch(1).rx_tg_value & TG_VALUE_MASK, 2503);
 }
 
 // An empty receive frequency follows the transmit one, as the editor fills it in; an empty
