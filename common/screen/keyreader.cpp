@@ -218,7 +218,8 @@ int KeyDecoder::readSequence(KeyBytes& in, std::string seq) {
     std::optional<unsigned char> b = take(in, SEQUENCE_GAP_MS);
     if (!b) return known != PK_NONE ? known : KEY_UNKNOWN_SEQUENCE;
     const bool fits = linuxBracket || isParameterByte(*b) || isIntermediateByte(*b) || isFinalByte(*b);
-    if (!fits && !longer) {
+    bool continues = false;
+    if (!fits && lookup(seq + static_cast<char>(*b), &continues) == PK_NONE && !continues) {
       // Not part of a sequence (a control key typed meanwhile): it is the next key.
       pushBack(*b);
       return known != PK_NONE ? known : KEY_UNKNOWN_SEQUENCE;
