@@ -139,9 +139,10 @@ void cursesAttr(std::uint8_t pc, attr_t& attrs, short& pair) {
 
 cchar_t makeCell(char32_t ch, std::uint8_t pc) {
   ScreenState& s = state();
-  if (s.colour && !s.manyPairs && (effectiveAttr(pc, true) & 0x7F) == 0) {
-    // Black on black would need pair 0, which is the terminal's default colours when there
-    // are only 64 pairs: a blank on black shows the same.
+  if ((!s.colour || !s.manyPairs) && (effectiveAttr(pc, s.colour) & 0x7F) == 0) {
+    // Black on black hides what the screens keep out of sight. Without colours it has no
+    // form (it would be plain text), and with only 64 pairs it would need pair 0, the
+    // terminal's default colours: a blank shows the same.
     ch = U' ';
     pc = 0x07;
   }
