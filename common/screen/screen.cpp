@@ -176,6 +176,10 @@ void syncTerminalSize() {
   if (ws.ws_row != LINES || ws.ws_col != COLS) resize_term(ws.ws_row, ws.ws_col);
 }
 
+// Keys typed while the too-small notice was up were typed at nothing: they are dropped
+// (but the ones that leave the notice, read while it shows).
+void dropTypeAhead() { tcflush(STDIN_FILENO, TCIFLUSH); }
+
 void showTooSmall() {
   werase(stdscr);
   const char* lines[] = {"Terminal too small.", "Please enlarge it", "to 80 x 25 or more.",
@@ -205,6 +209,7 @@ void handleResize() {
     showTooSmall();
     return;
   }
+  if (s.tooSmall) dropTypeAhead();
   s.tooSmall = false;
   redrawAll();
   if (s.hook) s.hook();
@@ -564,6 +569,7 @@ void updateScreen() {
     return;
   }
   if (s.tooSmall) {
+    dropTypeAhead();
     s.tooSmall = false;
     redrawAll();
     return;
