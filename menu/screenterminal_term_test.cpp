@@ -4,6 +4,7 @@
 // terminal that goes away under the program.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -392,6 +393,100 @@ TEST_F(ScreenTerminal, AClosedTerminalEndsTheProgramWithinASecond) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace mrqp
+
+// --- Names in the user's locale ---------------------------------------------------------------
+
+namespace mrqp {
+namespace {
+
+class LocaleNames : public ScreenTerminal {
+ protected:
+  void SetUp() override {
+    cafe = dir.file("café");
+    ASSERT_EQ(::mkdir(cafe.c_str(), 0755), 0);
+  }
+  std::string cafe;
+};
+
+TEST_F(LocaleNames, TheSaveDialogRefusesAnUnDosNameAndSavesIntoAFolderNamedCafe) {
+  auto t = directory();
+  openNew(*t);
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Exit with save:  Press F1")) << t->last().dump();
+  t->key("C-x");
+  t->type("ÄBÇ");
+  // Every character stays in the name (nothing dropped), for the name rule to refuse.
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) { return s.contains("ÄBÇ"); })) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Invalid characters in file name.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Invalid characters in file name."));
+  EXPECT_FALSE(std::ifstream(dir.file("B.MQP")).good());
+  EXPECT_FALSE(std::ifstream(dir.file("ÄBÇ.MQP")).good());
+
+  // The folder field takes "é" and shows it.
+  t->key("C-x");
+  t->type("FLEET1");
+  t->key("Up");
+  t->key("C-x");
+  t->type(cafe);
+  ASSERT_TRUE(t->waitFor("café")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  EXPECT_TRUE(std::ifstream(cafe + "/FLEET1.MQP").good());
+  t->key("F10");
+  expectStatus(*t, 0);
+}
+
+TEST_F(LocaleNames, AWorkingFolderNamedCafeInTheHeadingChangeDirectoryAndThePrintDialog) {
+  writeZeros(cafe + "/FLEET1.MQP");
+  auto t = directory();
+  // Change Directory (Utility, F3) takes the folder's name as typed.
+  t->key("F3");
+  ASSERT_TRUE(t->waitForRow(2, "Utility"));
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("C-x");
+  t->type(cafe);
+  ASSERT_TRUE(t->waitFor("café")) << t->last().dump();
+  t->key("F1");
+  // The heading shows the name as the terminal shows it (the end of a long path, cut).
+  ASSERT_TRUE(t->waitForRow(7, "café")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("FLEET1")) << t->last().dump();
+
+  // The print dialog proposes a report in that folder and writes it there.
+  t->key("F6");
+  ASSERT_TRUE(t->waitFor("Print Personality")) << t->last().dump();
+  // Tab leaves the name for the destination, then switches it: Printer, Screen, File.
+  t->key("Tab");
+  t->key("Tab");
+  ASSERT_TRUE(t->waitFor("Output to:  Screen")) << t->last().dump();
+  t->key("Tab");
+  ASSERT_TRUE(t->waitFor("Output to:  File")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("/café/FLEET1.")) << t->last().dump();  // the field opens at its start
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Print Personality")) << t->last().dump();
+  EXPECT_TRUE(std::ifstream(cafe + "/FLEET1.LST").good());
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  t->key("F10");
+  expectStatus(*t, 0);
+}
+
+TEST_F(LocaleNames, TheHeadingOfAMenuStartedInCafe) {
+  TerminalOptions o;
+  o.argv = {MENU};
+  o.cwd = cafe;
+  Terminal t(o);
+  ASSERT_TRUE(t.waitFor("Current Personalities -")) << t.last().dump();
+  EXPECT_TRUE(t.waitForRow(7, "café")) << t.last().dump();
+  EXPECT_FALSE(t.capture().contains("caf├")) << t.last().dump();
+  t.key("F10");
+  EXPECT_EQ(t.waitExit(10000), 0);
 }
 
 }  // namespace

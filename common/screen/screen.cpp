@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <fcntl.h>
 
@@ -633,6 +634,20 @@ void putText(WINDOW* win, int row, int col, std::string_view text, std::uint8_t 
   for (std::size_t i = 0; i < text.size(); ++i)
     putChar(win, row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attr);
   wmove(win, row, std::min(col + static_cast<int>(text.size()), getmaxx(win) - 1));
+}
+
+void putUtf8Text(WINDOW* win, int row, int col, std::string_view text, std::uint8_t attr) {
+  if (!win || row < 0 || row >= getmaxy(win)) return;
+  int x = col;
+  for (std::size_t i = 0; i < text.size() && x < getmaxx(win); ++x) {
+    char32_t c = nextUtf8(text, i);
+    const bool shows = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != U'\uFFFD' &&
+                       (c < 0x80 || (state().utf8 && wcwidth(static_cast<wchar_t>(c)) == 1));
+    if (x < 0) continue;
+    cchar_t cell = makeCell(shows ? c : U'?', attr);
+    mvwadd_wch(win, row, x, &cell);
+  }
+  wmove(win, row, std::min(x, getmaxx(win) - 1));
 }
 
 void putBlanks(WINDOW* win, int row, int col, int count, std::uint8_t attr) {

@@ -108,6 +108,11 @@ void putText(WINDOW* win, int row, int col, std::string_view text, std::uint8_t 
 // newline, carriage return, tab to the next multiple of 8 and backspace act, the text wraps at
 // the right edge and stops at the bottom. False when the text did not fit.
 bool addText(WINDOW* win, std::string_view text);
+// Writes UTF-8 text (a Linux name in the user's locale) at (row, col) in attr, one cell per
+// character, cut at the window's right edge: as the terminal shows it, not through the CP437
+// table. A character the terminal cannot show in one cell (a control, a broken byte, a wide
+// character, anything beyond ASCII on a terminal without UTF-8) shows as "?".
+void putUtf8Text(WINDOW* win, int row, int col, std::string_view text, std::uint8_t attr);
 // Writes count blanks at (row, col) in attr.
 void putBlanks(WINDOW* win, int row, int col, int count, std::uint8_t attr);
 // Writes one CP437 character at (row, col) in attr.
