@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -159,6 +160,36 @@ TEST_F(ScreenTerminal, TheTooSmallNoticeIsLeftWithF10EscQOrCtrlC) {
     }
   }
   EXPECT_FALSE(std::ifstream(dir.file("BACK.MQP")).good());
+}
+
+TEST_F(ScreenTerminal, LeavingTheTooSmallNoticeRemovesTheReportOnScreen) {
+  const std::string tmp = dir.file("tmp");
+  ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+  env = {{"TMPDIR", tmp}};
+  writeZeros(dir.file("FLEET1.MQP"));
+  auto t = directory();
+  ASSERT_TRUE(t->waitFor("FLEET1"));
+  t->key("F3");
+  ASSERT_TRUE(t->waitForRow(2, "Utility"));
+  t->key("F6");
+  ASSERT_TRUE(t->waitFor("Print Personality")) << t->last().dump();
+  t->keys({"Tab", "Tab"});
+  ASSERT_TRUE(t->waitFor("Output to:  Screen")) << t->last().dump();
+  t->key("F1");
+  // The report is on the screen from a temporary file.
+  auto files = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp)) n += e.is_regular_file();
+    return n;
+  };
+  for (int k = 0; k < 200 && files() == 0; ++k) sleepMs(25);
+  ASSERT_EQ(files(), 1) << t->last().dump();
+  ASSERT_TRUE(t->waitForGone("Print Personality")) << t->last().dump();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  t->key("q");
+  EXPECT_EQ(t->waitExit(5000), 0) << t->last().dump();
+  EXPECT_EQ(files(), 0);
 }
 
 TEST_F(ScreenTerminal, OtherKeysOnTheTooSmallNoticeAreDropped) {
