@@ -260,12 +260,13 @@ constexpr int TOO_SMALL_RECHECK_MS = 250;
 // The terminal is gone: give it back as well as can be and end as a hang-up ends a program.
 [[noreturn]] void endOnHangUp() {
   // The program's own hang-up handling (its temporary files, the terminal's modes) runs and
-  // the program dies of the signal, unless the signal is ignored (under nohup): then it ends
-  // all the same, with the status a hang-up gives.
+  // the program dies of the signal, unless the signal is ignored (under nohup): then it dies
+  // of it all the same, for a keyboard that has gone never comes back.
   raise(SIGHUP);
   endScreen();
-  std::fflush(nullptr);
-  std::quick_exit(128 + SIGHUP);
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
 }
 
 // A resize signal wakes the keyboard's wait through this pipe.
