@@ -347,7 +347,7 @@ bool PathEdit::type(char32_t c) {
   const bool over = !insert && pos < len();
   if (text.size() - (over ? here : 0) + bytes.size() > PATH_FIELD_MAX) return false;  // full
   text.replace(at, over ? here : 0, bytes);
-  ++pos;
+  pos = std::min(pos + 1, len());
   follow();
   return true;
 }
@@ -359,19 +359,22 @@ bool PathEdit::backspace() {
   } else {
     pos = len() - 1;
   }
-  const std::size_t at = utf8Offset(text, pos);
-  text.erase(at, utf8Offset(std::string_view(text).substr(at), 1));
-  if (pos > len()) pos = len();
-  follow();
+  eraseAt(pos);
   return true;
 }
 
 bool PathEdit::deleteChar() {
   if (len() < 1 || pos >= len()) return false;
-  const std::size_t at = utf8Offset(text, pos);
-  text.erase(at, utf8Offset(std::string_view(text).substr(at), 1));
-  follow();
+  eraseAt(pos);
   return true;
+}
+
+void PathEdit::eraseAt(int p) {
+  const std::size_t at = utf8Offset(text, p);
+  text.erase(at, utf8Offset(std::string_view(text).substr(at), 1));
+  // Broken bytes on either side may now join into one character (a name that is not UTF-8).
+  pos = std::min(pos, len());
+  follow();
 }
 
 void PathEdit::clear() {

@@ -245,6 +245,9 @@ struct PathEdit {
   std::string view() const { return pathView(text, offset, width); }
   int cursorColumn() const { return pos - offset; }  // inside the field
   void follow() { offset = pathScroll(len(), pos, offset, width); }
+
+ private:
+  void eraseAt(int p);  // the character at p
 };
 
 // Cursor movement of runForm. skipField: where the cursor goes from a field that cannot be
