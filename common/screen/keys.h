@@ -107,9 +107,9 @@ constexpr bool isPkText(int pcKey) { return pcKey >= PK_TEXT + KC_TEXT_FIRST && 
 int pcKeyForFunctionKey(int n, bool linuxConsole);
 // Whether the terminal type is the Linux console's ("linux" and its variants).
 bool isLinuxConsole(std::string_view termName);
-// The key that Esc followed at once by c stands for, on terminals that keep some function
-// keys for themselves: 1..9 and 0 give F1..F9 and F10, "!" gives Shift-F9 (window help);
-// PK_NONE for any other c.
+// The key that Esc followed by c (within the Esc wait, keyreader.h) stands for, on terminals
+// that keep some function keys for themselves: 1..9 and 0 give F1..F9 and F10, "!" gives
+// Shift-F9 (window help); PK_NONE for any other c.
 int pcKeyAfterEsc(int c);
 
 // The translation table: one signed entry per PC key. Esc and F10 share one entry, so
