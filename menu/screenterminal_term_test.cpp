@@ -122,6 +122,22 @@ TEST_F(ScreenTerminal, TwentyFourRowsShowEveryRowButTheHintLine) {
   EXPECT_NE(full->capture().row(24).find(HINT), std::string::npos) << full->last().dump();
 }
 
+TEST_F(ScreenTerminal, TheRadioProgramsAtTwentyFourRows) {
+  env = {{"MRQP_COM1", dir.file("nocable")}, {"MRQP_COM2", dir.file("nocable")}};
+  writeZeros(dir.file("RADIO1.MQP"));
+  const std::vector<std::vector<std::string>> programs = {
+      {BIN + "/mrqpwt", "RADIO1.MQP", "TXTGSW_FIX", "FFFFFFFFFFFFFFFF"},
+      {BIN + "/mrqprd", "BACK.MQP"},
+  };
+  for (const auto& argv : programs) {
+    auto full = start(argv, 80, 25);
+    auto small = start(argv, 80, 24);
+    for (Terminal* t : {full.get(), small.get()})
+      ASSERT_TRUE(t->waitFor("Press enter to continue.")) << argv[0] << "\n" << t->last().dump();
+    EXPECT_EQ(topRows(small->capture()), topRows(full->capture())) << argv[0];
+  }
+}
+
 TEST_F(ScreenTerminal, ShrinkingToTwentyFourRowsKeepsTheScreenAndTwentyThreeIsTooSmall) {
   auto t = directory(25);
   const std::vector<std::string> before = topRows(t->capture());
