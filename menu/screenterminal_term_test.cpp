@@ -515,9 +515,13 @@ TEST_F(LocaleNames, AWorkingFolderNamedCafeInTheHeadingChangeDirectoryAndThePrin
   t->key("Tab");
   ASSERT_TRUE(t->waitFor("Output to:  File")) << t->last().dump();
   ASSERT_TRUE(t->waitFor("/café/FLEET1.")) << t->last().dump();  // the field opens at its start
+  // A path typed into the field, "é" and all.
+  t->key("C-x");
+  t->type(cafe + "/REPORT.LST");
+  ASSERT_TRUE(t->waitFor("café/REPORT.LST")) << t->last().dump();
   t->key("F1");
   ASSERT_TRUE(t->waitForGone("Print Personality")) << t->last().dump();
-  EXPECT_TRUE(std::ifstream(cafe + "/FLEET1.LST").good());
+  EXPECT_TRUE(std::ifstream(cafe + "/REPORT.LST").good());
   t->key("F10");
   ASSERT_TRUE(t->waitForRow(2, "Directory"));
   t->key("F10");
