@@ -15,7 +15,7 @@ bool isParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
 bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
-// The xterm modifier parameter: 1 (or none) plain, 2 Shift, 5 Ctrl; -1 for any other.
+// The xterm modifier parameter: 1 (or none) plain, 2 Shift, 5 Ctrl; any other is Other.
 enum class Modifier { Plain, Shift, Ctrl, Other };
 
 Modifier modifierOf(int m) {
@@ -62,8 +62,12 @@ int letterKey(char final, Modifier m) {
   switch (final) {
     case 'A': return m == Modifier::Plain ? PK_UP : PK_NONE;
     case 'B': return m == Modifier::Plain ? PK_DOWN : PK_NONE;
-    case 'C': return m == Modifier::Plain ? PK_RIGHT : m == Modifier::Ctrl ? PK_CTRL_RIGHT : PK_NONE;
-    case 'D': return m == Modifier::Plain ? PK_LEFT : m == Modifier::Ctrl ? PK_CTRL_LEFT : PK_NONE;
+    case 'C': return m == Modifier::Plain ? PK_RIGHT
+                   : m == Modifier::Ctrl  ? PK_CTRL_RIGHT
+                                          : PK_NONE;
+    case 'D': return m == Modifier::Plain ? PK_LEFT
+                   : m == Modifier::Ctrl  ? PK_CTRL_LEFT
+                                          : PK_NONE;
     case 'H': return m == Modifier::Plain ? PK_HOME : PK_NONE;
     case 'F': return m == Modifier::Plain ? PK_END : m == Modifier::Ctrl ? PK_CTRL_END : PK_NONE;
     case 'P': case 'Q': case 'R': case 'S': return functionWith(final - 'P' + 1, m);
@@ -157,7 +161,8 @@ int KeyDecoder::lookup(std::string_view seq, bool* longerExists) const {
   bool longer = false;
   for (const KeySequence& s : sequences_) {
     if (s.bytes == seq) found = s.pcKey;
-    else if (s.bytes.size() > seq.size() && std::string_view(s.bytes).starts_with(seq)) longer = true;
+    else if (s.bytes.size() > seq.size() && std::string_view(s.bytes).starts_with(seq))
+      longer = true;
   }
   if (longerExists) *longerExists = longer;
   return found;
@@ -207,17 +212,20 @@ int KeyDecoder::readSequence(KeyBytes& in, std::string seq) {
     if (!grammar && !longer) return known != PK_NONE ? known : KEY_UNKNOWN_SEQUENCE;
     if (grammar && seq.size() > 2) {
       unsigned char last = static_cast<unsigned char>(seq.back());
-      bool ended = linuxBracket ? seq.size() == 4 : (isFinalByte(last) && !(kind == '[' && seq.size() == 3 && last == '['));
+      // "Esc [ [" is the Linux console's F1..F5, which take one byte more.
+      const bool consoleStart = kind == '[' && seq.size() == 3 && last == '[';
+      const bool ended = linuxBracket ? seq.size() == 4 : isFinalByte(last) && !consoleStart;
       if (ended && !longer) {
         if (known != PK_NONE) return known;
         int standard = pcKeyForStandardSequence(seq);
         return standard != PK_NONE ? standard : KEY_UNKNOWN_SEQUENCE;
       }
-      if (kind == '[' && seq.size() == 3 && last == '[') linuxBracket = true;
+      if (consoleStart) linuxBracket = true;
     }
     std::optional<unsigned char> b = take(in, SEQUENCE_GAP_MS);
     if (!b) return known != PK_NONE ? known : KEY_UNKNOWN_SEQUENCE;
-    const bool fits = linuxBracket || isParameterByte(*b) || isIntermediateByte(*b) || isFinalByte(*b);
+    const bool fits =
+        linuxBracket || isParameterByte(*b) || isIntermediateByte(*b) || isFinalByte(*b);
     bool continues = false;
     if (!fits && lookup(seq + static_cast<char>(*b), &continues) == PK_NONE && !continues) {
       // Not part of a sequence (a control key typed meanwhile): it is the next key.

@@ -310,7 +310,8 @@ class TerminalKeyBytes final : public KeyBytes {
       ScreenState& s = state();
       int wait = -1;
       if (timeoutMs >= 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         wait = left < 0 ? 0 : static_cast<int>(left);
       }
       // While the terminal is too small its size is looked at every quarter second as well.
