@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cp437.h"
 #include "help.h"
 #include "messagebox.h"
 
@@ -16,6 +17,7 @@ namespace mrqp {
 namespace {
 
 // The engine's state for the whole run.
+bool pathType(const FormField& f);
 struct FormsState {
   int lastKey = KC_RIGHT;
   int currentField = 0;
@@ -32,6 +34,7 @@ constexpr const char* TOGGLE_HINT = "Press TAB to toggle, F9 for help";
 int fieldWidth(const FormField& f) { return std::min<int>(f.width, FIELD_MAX_WIDTH); }
 char upperType(char t) { return (t >= 'a' && t <= 'z') ? static_cast<char>(t - 'a' + 'A') : t; }
 bool isToggle(const FormField& f) { return (f.flags & FF_TOGGLE) != 0; }
+bool pathType(const FormField& f) { return upperType(f.type) == 'P' && !isToggle(f); }
 bool isEditable(const FormField& f) { return (f.flags & (FF_SELECT | FF_TOGGLE)) == 0; }
 std::uint8_t highlight(const FormField& f) { return static_cast<std::uint8_t>((f.attr & 7) << 4); }
 std::uint8_t normal(const FormField& f) { return static_cast<std::uint8_t>(f.attr | f.attr_or); }
@@ -55,6 +58,19 @@ std::string formatNumber(const char* format, double v) {
 }
 
 void copyIntoBuf(FormField& f, const std::string& text) {
+  if (pathType(f)) {
+    // A path's shown part is UTF-8: as many whole characters as the buffer holds.
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t next = i;
+      (void)nextUtf8(text, next);
+      if (next > static_cast<std::size_t>(FIELD_MAX_WIDTH)) break;
+      n = i = next;
+    }
+    std::memcpy(f.buf, text.data(), n);
+    f.buf[n] = '\0';
+    return;
+  }
   int w = fieldWidth(f);
   std::size_t n = std::min(text.size(), static_cast<std::size_t>(w));
   std::memcpy(f.buf, text.data(), n);
@@ -65,6 +81,14 @@ void putPadded(WINDOW* win, int row, int col, const char* text, int width, std::
   std::string s(text, strnlen(text, static_cast<std::size_t>(width)));
   s.resize(static_cast<std::size_t>(width), ' ');
   putText(win, row, col, s, attr);
+}
+
+// A path field's text (UTF-8), padded to the field's width.
+void putPathPadded(WINDOW* win, int row, int col, std::string_view text, int width,
+                   std::uint8_t attr) {
+  std::string s(text);
+  s.append(static_cast<std::size_t>(std::max(0, width - utf8Length(text))), ' ');
+  putUtf8Text(win, row, col, s, attr);
 }
 
 }  // namespace
@@ -91,7 +115,7 @@ std::string fieldText(const FormField& f) {
     if (!f.value) return text;
     const std::string& path = *static_cast<const std::string*>(f.value);
     const int w = fieldWidth(f);
-    return pathView(path, pathEndOffset(static_cast<int>(path.size()), w), w);
+    return pathView(path, pathEndOffset(utf8Length(path), w), w);
   }
   if (isToggle(f)) {
     text = toggleChoice(f, toggleBit(f));
@@ -134,6 +158,10 @@ std::string fieldText(const FormField& f) {
   return text;
 }
 
+std::string_view pathTextOf(const FormField& f) {
+  return std::string_view(f.buf, strnlen(f.buf, sizeof f.buf - 1));
+}
+
 void storeField(void* value, const char* text, char type, int width) {
   if (!value || !text) return;
   switch (upperType(type)) {
@@ -174,6 +202,14 @@ void storeField(void* value, const char* text, char type, int width) {
 }
 
 std::optional<int> fieldKey(const FormField& f, int code) {
+  if (isTextCode(code)) {
+    // A character beyond ASCII: a path takes any; a field of CP437 text what that code page has.
+    if (!isEditable(f) || upperType(f.type) == 'P') return code;
+    if (upperType(f.type) == 'C' && (f.flags & FF_CP437) &&
+        unicodeToCp437(static_cast<char32_t>(code)))
+      return code;
+    return std::nullopt;
+  }
   if (code < 32 || code > 126) return code;
   if (!isEditable(f)) return code;
   if (upperType(f.type) == 'P') return code;  // paths keep their case
@@ -255,13 +291,18 @@ void EditBuffer::trim() {
 
 std::string pathView(std::string_view text, int offset, int width) {
   if (width <= 0) return {};
-  const int len = static_cast<int>(text.size());
+  const int len = utf8Length(text);
   offset = std::clamp(offset, 0, std::max(len, 0));
-  std::string shown(text.substr(static_cast<std::size_t>(offset),
-                                static_cast<std::size_t>(std::min(width, len - offset))));
+  const int count = std::min(width, len - offset);
+  const std::size_t from = utf8Offset(text, offset);
+  const std::size_t to = from + utf8Offset(text.substr(from), count);
+  std::string shown(text.substr(from, to - from));
   if (width >= 3) {
-    if (offset > 0) shown[0] = PATH_CUT_LEFT;
-    if (offset + width < len) shown[static_cast<std::size_t>(width - 1)] = PATH_CUT_RIGHT;
+    if (offset > 0) shown.replace(0, utf8Offset(shown, 1), 1, PATH_CUT_LEFT);
+    if (offset + width < len) {
+      const std::size_t last = utf8Offset(shown, width - 1);
+      shown.replace(last, shown.size() - last, 1, PATH_CUT_RIGHT);
+    }
   }
   return shown;
 }
@@ -294,17 +335,19 @@ PathEdit::PathEdit(std::string_view initial, int w)
     : text(initial.substr(0, std::min<std::size_t>(initial.size(), PATH_FIELD_MAX))),
       width(std::clamp(w, 0, FIELD_MAX_WIDTH)) {}
 
-bool PathEdit::type(char c) {
-  const std::size_t p = static_cast<std::size_t>(pos);
-  if (insert && pos < len()) {
-    if (len() >= PATH_FIELD_MAX) return false;  // a full field takes nothing
-    text.insert(p, 1, c);
-  } else {
-    if (pos >= PATH_FIELD_MAX) return false;
-    if (pos < len()) text[p] = c;
-    else text.push_back(c);
-  }
-  ++pos;
+int PathEdit::len() const { return utf8Length(text); }
+
+bool PathEdit::type(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+    return false;
+  std::string bytes;
+  appendUtf8(bytes, c);
+  const std::size_t at = utf8Offset(text, pos);
+  const std::size_t here = utf8Offset(std::string_view(text).substr(at), 1);  // the one under the cursor
+  const bool over = !insert && pos < len();
+  if (text.size() - (over ? here : 0) + bytes.size() > PATH_FIELD_MAX) return false;  // full
+  text.replace(at, over ? here : 0, bytes);
+  pos = std::min(pos + 1, len());
   follow();
   return true;
 }
@@ -313,20 +356,25 @@ bool PathEdit::backspace() {
   if (pos < 1 || len() < 1) return false;
   if (pos < len()) {
     --pos;
-    text.erase(static_cast<std::size_t>(pos), 1);
   } else {
-    text.pop_back();
-    pos = len();
+    pos = len() - 1;
   }
-  follow();
+  eraseAt(pos);
   return true;
 }
 
 bool PathEdit::deleteChar() {
   if (len() < 1 || pos >= len()) return false;
-  text.erase(static_cast<std::size_t>(pos), 1);
-  follow();
+  eraseAt(pos);
   return true;
+}
+
+void PathEdit::eraseAt(int p) {
+  const std::size_t at = utf8Offset(text, p);
+  text.erase(at, utf8Offset(std::string_view(text).substr(at), 1));
+  // Broken bytes on either side may now join into one character (a name that is not UTF-8).
+  pos = std::min(pos, len());
+  follow();
 }
 
 void PathEdit::clear() {
@@ -505,6 +553,10 @@ void drawForm(Form* form) {
   if (!form || !form->fields) return;
   for (int i = 0; i < form->field_count; ++i) {
     FormField& f = form->fields[i];
+    if (!(f.flags & FF_LABEL) && isPathField(f)) {
+      putUtf8Text(form->window, f.row, f.col, pathTextOf(f), normal(f));
+      continue;
+    }
     const char* text = (f.flags & FF_LABEL) ? f.text : f.buf;
     if (text) printAt(form->window, normal(f), f.row, f.col, "%s", text);
   }
@@ -549,7 +601,7 @@ int editField(Form* form, FormField* field, int index) {
   std::optional<PathEdit> pe;
   if (path) {
     pe.emplace(f.value ? std::string_view(*static_cast<const std::string*>(f.value))
-                       : std::string_view(f.buf, strnlen(f.buf, static_cast<std::size_t>(width))),
+                       : pathTextOf(f),
                width);
     copyIntoBuf(f, pe->view());
   }
@@ -568,7 +620,8 @@ int editField(Form* form, FormField* field, int index) {
   const std::uint8_t hl = highlight(f);
   auto show = [&]() {
     sync();
-    putPadded(win, f.row, f.col, f.buf, width, hl);
+    if (path) putPathPadded(win, f.row, f.col, pe->view(), width, hl);
+    else putPadded(win, f.row, f.col, f.buf, width, hl);
     setAttr(win, hl);
   };
   auto insertMode = [&] { return path ? pe->insert : eb.insert; };
@@ -618,7 +671,15 @@ int editField(Form* form, FormField* field, int index) {
     refreshWindow(win);
     int key = filterKey(&f);
     if (key >= 32 && key <= 126 && isEditable(f)) {
-      if (path ? pe->type(static_cast<char>(key)) : eb.type(static_cast<char>(key))) show();
+      if (path ? pe->type(static_cast<char32_t>(key)) : eb.type(static_cast<char>(key))) show();
+      continue;
+    }
+    if (isTextCode(key) && isEditable(f)) {
+      // fieldKey let through only what this field takes: any character into a path, the
+      // CP437 byte of one into CP437 text.
+      const char32_t c = static_cast<char32_t>(key);
+      std::optional<std::uint8_t> b = unicodeToCp437(c);
+      if (path ? pe->type(c) : (b && eb.type(static_cast<char>(*b)))) show();
       continue;
     }
     if (isEndingKey(key)) {
@@ -756,8 +817,13 @@ int editField(Form* form, FormField* field, int index) {
   setAttr(win, 0);
   if (toggle) putBlanks(win, statusRow, 3, 32, 0);
   else if (f.text) putBlanks(win, statusRow, 3, static_cast<int>(std::strlen(f.text)), 0);
-  if (path) copyIntoBuf(f, pathView(pe->text, pathEndOffset(pe->len(), width), width));
-  putPadded(win, f.row, f.col, f.buf, width, normal(f));
+  if (path) {
+    const std::string end = pathView(pe->text, pathEndOffset(pe->len(), width), width);
+    copyIntoBuf(f, end);
+    putPathPadded(win, f.row, f.col, end, width, normal(f));
+  } else {
+    putPadded(win, f.row, f.col, f.buf, width, normal(f));
+  }
   setCursorShape(CursorShape::Underline);
   return result;
 }

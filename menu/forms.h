@@ -24,12 +24,16 @@ inline constexpr std::uint16_t FF_TOGGLE = 0x10;      // two choices, switched b
 inline constexpr std::uint16_t FF_UPPER = 0x20;       // a..z typed are stored as A..Z
 inline constexpr std::uint16_t FF_CHECK_FKEY = 0x40;  // store and check before a handler runs
 inline constexpr std::uint16_t FF_TRIM = 0x80;        // trailing blanks removed on leaving
+// Characters beyond ASCII that code page 437 has are typed as their CP437 byte (the name
+// rules then judge them); any other beeps. Path fields take every character as UTF-8.
+inline constexpr std::uint16_t FF_CP437 = 0x100;
 
 // Largest field width; a field's text buffer holds width + 1 characters.
 inline constexpr int FIELD_MAX_WIDTH = 80;
 
-// Path fields (type 'P' or 'p') hold a whole path of up to this many characters in a
-// std::string; the field shows width columns of it and scrolls sideways while edited.
+// Path fields (type 'P' or 'p') hold a whole path of up to this many bytes in a std::string,
+// as UTF-8 (Linux names in the user's locale); the field shows width characters of it and
+// scrolls sideways while edited. Positions and widths count characters.
 inline constexpr int PATH_FIELD_MAX = 4095;
 // The marks in the first or last column of a path field whose text goes on beyond that side.
 inline constexpr char PATH_CUT_LEFT = '<';
@@ -208,7 +212,8 @@ struct EditBuffer {
 
 // --- Path fields ---
 
-// The width columns of text that a path field shows from offset on: a text that goes on to
+// The width columns of UTF-8 text that a path field shows from character offset on (as
+// UTF-8, at most width characters): a text that goes on to
 // the left of the shown part has PATH_CUT_LEFT in the first column, one that goes on to the
 // right PATH_CUT_RIGHT in the last (fields narrower than 3 columns carry no marks).
 std::string pathView(std::string_view text, int offset, int width);
@@ -229,9 +234,9 @@ struct PathEdit {
   bool insert = false;
 
   PathEdit(std::string_view initial, int w);
-  int len() const { return static_cast<int>(text.size()); }
-  // As EditBuffer, with PATH_FIELD_MAX in place of the width.
-  bool type(char c);
+  int len() const;  // in characters
+  // As EditBuffer, with PATH_FIELD_MAX in place of the width; any character but a control.
+  bool type(char32_t c);
   bool backspace();
   bool deleteChar();
   void clear();
@@ -240,6 +245,9 @@ struct PathEdit {
   std::string view() const { return pathView(text, offset, width); }
   int cursorColumn() const { return pos - offset; }  // inside the field
   void follow() { offset = pathScroll(len(), pos, offset, width); }
+
+ private:
+  void eraseAt(int p);  // the character at p
 };
 
 // Cursor movement of runForm. skipField: where the cursor goes from a field that cannot be

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "cp437.h"
 #include "forms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string path = text;
   mrqp::FormField pathField{.width = static_cast<std::uint8_t>(width), .type = 'P', .value = &path};
-  if (mrqp::fieldText(pathField).size() > static_cast<std::size_t>(width)) __builtin_trap();
+  if (mrqp::utf8Length(mrqp::fieldText(pathField)) > width) __builtin_trap();
   mrqp::PathEdit pe(text, width);
   for (char c : text) {
     switch (static_cast<unsigned char>(c) % 9) {
@@ -57,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 4: pe.moveTo(pe.pos + 1); break;
       case 5: pe.moveTo(static_cast<unsigned char>(c) % 2 ? 0 : pe.len()); break;
       case 6: pe.trim(); break;
-      default: pe.type(c); break;
+      default: pe.type(static_cast<unsigned char>(c)); break;
     }
     const int col = pe.cursorColumn();
     if (pe.len() > mrqp::PATH_FIELD_MAX || pe.pos < 0 || pe.pos > pe.len()) __builtin_trap();
-    if (pe.view().size() > static_cast<std::size_t>(width) || col < 0 || col >= width) __builtin_trap();
+    if (mrqp::utf8Length(pe.view()) > width || col < 0 || col >= width) __builtin_trap();
     if (width >= 3 && pe.offset > 0 && col < 1) __builtin_trap();
     if (width >= 3 && pe.offset + width < pe.len() && col > width - 2) __builtin_trap();
   }

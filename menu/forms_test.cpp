@@ -227,6 +227,49 @@ TEST(PathField, LoadShowsTheEndOfALongPathAndStoresTheWholeOne) {
   EXPECT_EQ(fieldKey(upper, '/'), '/');
 }
 
+TEST(FieldKey, CharactersBeyondAscii) {
+  std::string path;
+  FormField folder{.width = 10, .type = 'P', .value = &path};
+  FormField name{.flags = FF_UPPER | FF_CP437, .width = 8, .type = 'C'};
+  FormField note{.width = 30, .type = 'C'};
+  FormField freq{.width = 10, .type = 'D'};
+  // U+00E9 e acute and U+00C4 A diaeresis are in code page 437, U+0142 l stroke is not.
+  for (int c : {0xE9, 0xC4, 0x142, 0x20AC}) EXPECT_EQ(fieldKey(folder, c), c) << c;
+  EXPECT_EQ(fieldKey(name, 0xE9), 0xE9);
+  EXPECT_EQ(fieldKey(name, 0xC4), 0xC4);
+  EXPECT_EQ(fieldKey(name, 0x142), std::nullopt);
+  EXPECT_EQ(fieldKey(note, 0xE9), std::nullopt);
+  EXPECT_EQ(fieldKey(freq, 0xE9), std::nullopt);
+}
+
+TEST(PathEdit, AUtf8PathCountsCharactersNotBytes) {
+  // "/tmp/café/x" has 11 characters in 12 bytes.
+  PathEdit e("/tmp/caf\u00e9/x", 6);
+  EXPECT_EQ(e.len(), 11);
+  e.moveTo(e.len());
+  EXPECT_EQ(e.view(), "<f\u00e9/x");  // characters 6..10 and the cursor column
+  EXPECT_EQ(e.cursorColumn(), 5);
+  EXPECT_TRUE(e.backspace());
+  EXPECT_TRUE(e.backspace());
+  EXPECT_TRUE(e.backspace());  // the whole "é", never half of it
+  EXPECT_EQ(e.text, "/tmp/caf");
+  EXPECT_TRUE(e.type(U'\u00e9'));
+  EXPECT_TRUE(e.type(U'\u20ac'));
+  EXPECT_EQ(e.text, "/tmp/caf\u00e9\u20ac");
+  e.moveTo(8);
+  EXPECT_TRUE(e.type(U'E'));  // overwrites the one character under the cursor
+  EXPECT_EQ(e.text, "/tmp/cafE\u20ac");
+  EXPECT_TRUE(e.deleteChar());
+  EXPECT_EQ(e.text, "/tmp/cafE");
+  EXPECT_FALSE(e.type(U'\n'));
+  EXPECT_FALSE(e.type(U'\u0085'));  // a C1 control
+  EXPECT_EQ(pathView("ab\u00e9cd\u00e9", 2, 3), "<c>");
+  EXPECT_EQ(pathView("\u00e9\u00e9\u00e9", 0, 3), "\u00e9\u00e9\u00e9");
+  std::string stored = "/home/r\u00e9mi";
+  FormField f{.width = 27, .type = 'P', .value = &stored};
+  EXPECT_EQ(fieldText(f), "/home/r\u00e9mi");
+}
+
 TEST(PathEdit, TypingBeyondTheWidthScrollsAndKeepsEveryCharacter) {
   PathEdit e("", 5);
   for (char c : std::string("abcdefg")) EXPECT_TRUE(e.type(c));

@@ -89,7 +89,7 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
 FormField readFields[] = {
     labelField(1, 10, "Read Radio into File", PC_RED),
     labelField(3, 6, "Enter Filename:", PC_GREEN),
-    entryField(FF_UPPER, 3, 26, 8, 'C', "read.hlp", nullptr, readCheck, readName),
+    entryField(FF_UPPER | FF_CP437, 3, 26, 8, 'C', "read.hlp", nullptr, readCheck, readName),
     labelField(5, 6, "Are you sure:  Yes - Press F1", PC_GREEN),
     labelField(6, 21, "No  - Press F2", PC_GREEN),
     labelField(8, 2, "Please be sure the radio is connected", PC_GREEN),

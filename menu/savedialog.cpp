@@ -57,7 +57,8 @@ FormField saveFields[] = {
     labelField(6, 16, "File Name:", PC_GREEN),
     [] {
       FormField f;
-      f.flags = FF_UPPER | FF_TRIM;
+      // A character beyond ASCII stays in the name, for the name rules to refuse it.
+      f.flags = FF_UPPER | FF_TRIM | FF_CP437;
       f.row = 6, f.col = 28, f.width = 8, f.bit = 8, f.type = 'C';
       f.attr = PC_BROWN, f.attr_or = PC_BRIGHT;
       f.help = "save2.hlp";

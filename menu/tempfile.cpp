@@ -27,9 +27,10 @@ Slot slots[SLOT_COUNT];
 constexpr int KILLING_SIGNALS[2] = {SIGTERM, SIGHUP};
 struct sigaction previous[2];
 
+void removeAll();
+
 void removeOnKill(int sig) {
-  for (Slot& s : slots)
-    if (s.used) ::unlink(s.path);
+  removeAll();
   const struct sigaction& before = previous[sig == SIGTERM ? 0 : 1];
   if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
       !(before.sa_flags & SA_SIGINFO)) {
@@ -40,12 +41,19 @@ void removeOnKill(int sig) {
   ::raise(sig);
 }
 
+// A program that ends at once (its user leaving the too-small notice) removes them too.
+void removeAll() {
+  for (Slot& s : slots)
+    if (s.used) ::unlink(s.path);
+}
+
 // Installed once, in front of whatever handles the signals already; an ignored signal stays
 // ignored.
 void catchKillingSignals() {
   static bool done = false;
   if (done) return;
   done = true;
+  std::at_quick_exit(removeAll);
   for (int i = 0; i < 2; ++i) {
     struct sigaction old {};
     if (::sigaction(KILLING_SIGNALS[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN)

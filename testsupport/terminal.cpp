@@ -290,7 +290,7 @@ Terminal::Terminal(const TerminalOptions& options) {
 }
 
 Terminal::~Terminal() {
-  tmux({"kill-server"});
+  if (started_) tmux({"kill-server"});
 }
 
 int Terminal::tmux(const std::vector<std::string>& args, std::string* out) {
@@ -397,6 +397,11 @@ bool Terminal::waitForBells(int n, int timeoutMs) {
     sleepMs(25);
   }
   return true;
+}
+
+void Terminal::hangUp() {
+  if (started_) tmux({"kill-server"});
+  started_ = false;
 }
 
 bool Terminal::running() {

@@ -99,6 +99,10 @@ class Terminal {
   // A tmux format of the pane ("#{pane_tty}", "#{alternate_on}", ...).
   std::string paneInfo(const std::string& format) { return display(format); }
 
+  // Closes the pseudo-terminal under the program, as closing a terminal window does (the
+  // tmux server ends).
+  void hangUp();
+
   bool running();
   // Waits until the program has ended; its exit status (or 128 + signal), -1 on time-out.
   int waitExit(int timeoutMs = 20000);

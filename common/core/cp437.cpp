@@ -42,6 +42,57 @@ constexpr std::array<char16_t, 256> CP437 = {
 
 char32_t cp437ToUnicode(std::uint8_t c) { return CP437[c]; }
 
+std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
+  if (c < 0x80) return std::nullopt;
+  for (int b = 0x80; b <= 0xFF; ++b)
+    if (CP437[static_cast<std::size_t>(b)] == c) return static_cast<std::uint8_t>(b);
+  return std::nullopt;
+}
+
+char32_t nextUtf8(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  int more = 0;
+  char32_t c = lead;
+  if (lead >= 0xC2 && lead <= 0xDF) more = 1, c = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) more = 2, c = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) more = 3, c = lead & 0x07;
+  else if (lead >= 0x80) {
+    ++i;
+    return U'\uFFFD';
+  }
+  if (more > 0 && i + static_cast<std::size_t>(more) >= text.size()) {
+    ++i;
+    return U'\uFFFD';
+  }
+  for (int k = 1; k <= more; ++k) {
+    if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
+      ++i;
+      return U'\uFFFD';
+    }
+    c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
+  }
+  if ((more == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+      (more == 3 && (c < 0x10000 || c > 0x10FFFF))) {
+    ++i;
+    return U'\uFFFD';
+  }
+  i += static_cast<std::size_t>(more) + 1;
+  return c;
+}
+
+int utf8Length(std::string_view text) {
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++n) (void)nextUtf8(text, i);
+  return n;
+}
+
+std::size_t utf8Offset(std::string_view text, int n) {
+  std::size_t i = 0;
+  for (int k = 0; k < n && i < text.size(); ++k) (void)nextUtf8(text, i);
+  return i;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -9,7 +9,8 @@
 
 namespace mrqp {
 
-// Key codes returned by readKey. Printable characters 32..126 are returned as themselves.
+// Key codes returned by readKey. Printable characters 32..126 are returned as themselves, and
+// characters beyond ASCII (typed in a UTF-8 locale) as their Unicode code point, 0xA0 and up.
 inline constexpr int KC_LEFT = -95;
 inline constexpr int KC_HOME_OF_FIELD = -94;
 inline constexpr int KC_RIGHT = -93;
@@ -44,6 +45,10 @@ inline constexpr int KC_NO = -35;
 inline constexpr int KC_TAB = -34;
 inline constexpr int KC_WINDOW_HELP = -30;
 inline constexpr int KC_ENTER = 30;
+
+// The first code of a character beyond ASCII (a code point of 0xA0 or more).
+inline constexpr int KC_TEXT_FIRST = 0xA0;
+constexpr bool isTextCode(int code) { return code >= KC_TEXT_FIRST && code <= 0x10FFFF; }
 
 // The function-key code of F1..F10 (n = 1..10).
 constexpr int kcFunction(int n) { return KC_F1 + (n - 1); }
@@ -90,6 +95,10 @@ inline constexpr int PK_F3 = pkF(3);
 inline constexpr int PK_F9 = pkF(9);
 inline constexpr int PK_F10 = pkF(10);
 inline constexpr int PK_SHIFT_F9 = pkShiftF(9);
+// A character beyond ASCII: PK_TEXT + its code point (0xA0 and up).
+inline constexpr int PK_TEXT = 0x1000000;
+constexpr int pkText(char32_t cp) { return PK_TEXT + static_cast<int>(cp); }
+constexpr bool isPkText(int pcKey) { return pcKey >= PK_TEXT + KC_TEXT_FIRST && pcKey <= PK_TEXT + 0x10FFFF; }
 
 // The PC key of the terminal's function key n (curses' KEY_F(n)): F1..F10 as themselves, and
 // the shifted and control function keys as the terminal sends them. Most terminals send
@@ -98,9 +107,9 @@ inline constexpr int PK_SHIFT_F9 = pkShiftF(9);
 int pcKeyForFunctionKey(int n, bool linuxConsole);
 // Whether the terminal type is the Linux console's ("linux" and its variants).
 bool isLinuxConsole(std::string_view termName);
-// The key that Esc followed at once by c stands for, on terminals that keep some function
-// keys for themselves: 1..9 and 0 give F1..F9 and F10, "!" gives Shift-F9 (window help);
-// PK_NONE for any other c.
+// The key that Esc followed by c (within the Esc wait, keyreader.h) stands for, on terminals
+// that keep some function keys for themselves: 1..9 and 0 give F1..F9 and F10, "!" gives
+// Shift-F9 (window help); PK_NONE for any other c.
 int pcKeyAfterEsc(int c);
 
 // The translation table: one signed entry per PC key. Esc and F10 share one entry, so
@@ -108,7 +117,8 @@ int pcKeyAfterEsc(int c);
 class KeyTable {
  public:
   KeyTable();  // the default contents
-  // The code a PC key gives: printable characters other than "+" and "-" as themselves,
+  // The code a PC key gives: printable characters other than "+" and "-" as themselves (and
+  // characters beyond ASCII as their code point),
   // "+" and "-" through their entries (or as themselves when the entry is 0), every other
   // key its table entry; 0 for a key that is ignored.
   int translate(int pcKey) const;

@@ -32,6 +32,33 @@ TEST(KeyTable, DefaultTranslation) {
   for (const KeyCase& c : cases) EXPECT_EQ(table.translate(c.pcKey), c.code) << "key " << c.pcKey;
 }
 
+TEST(KeyTable, CharactersBeyondAsciiAreTheirCodePoints) {
+  KeyTable table;
+  EXPECT_EQ(table.translate(pkText(0xE9)), 0xE9);
+  EXPECT_EQ(table.translate(pkText(0x1F600)), 0x1F600);
+  EXPECT_TRUE(isTextCode(0xA0));
+  EXPECT_FALSE(isTextCode(0x9F));
+  EXPECT_FALSE(isTextCode(KC_F1));
+}
+
+TEST(Utf8Text, CharactersCountedAndBrokenBytesKeptOneByOne) {
+  EXPECT_EQ(utf8Length("caf\u00e9"), 4);
+  EXPECT_EQ(utf8Length("\u20ac\U0001F600"), 2);
+  EXPECT_EQ(utf8Length("a\xC3"), 2);           // a lead byte at the end
+  EXPECT_EQ(utf8Length("\xC0\xAF"), 2);        // an overlong "/" is two broken bytes
+  EXPECT_EQ(utf8Length("\xED\xA0\x80"), 3);   // a surrogate
+  EXPECT_EQ(utf8Offset("caf\u00e9s", 4), 5u);
+  EXPECT_EQ(utf8Offset("ab", 9), 2u);
+  std::size_t i = 0;
+  EXPECT_EQ(nextUtf8("\xFFx", i), U'\uFFFD');
+  EXPECT_EQ(i, 1u);
+  EXPECT_EQ(unicodeToCp437(U'\u00C4'), std::optional<std::uint8_t>(0x8E));
+  EXPECT_EQ(unicodeToCp437(U'\u00C7'), std::optional<std::uint8_t>(0x80));
+  EXPECT_EQ(unicodeToCp437(U'\u00E9'), std::optional<std::uint8_t>(0x82));
+  EXPECT_EQ(unicodeToCp437(U'\u0142'), std::nullopt);
+  EXPECT_EQ(unicodeToCp437(U'A'), std::nullopt);
+}
+
 TEST(TerminalKeys, FunctionKeysOfTheTerminalTypes) {
   struct Case {
     int n;

@@ -7,16 +7,24 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "cp437.h"
+#include "keyreader.h"
 
 namespace mrqp {
 
@@ -32,7 +40,7 @@ struct Placement {
 struct ScreenState {
   SCREEN* term = nullptr;
   WINDOW* image = nullptr;  // the 80 x 25 screen image
-  WINDOW* input = nullptr;  // keyboard reads go through this never-drawn pad
+  std::unique_ptr<KeyDecoder> keys;  // the keyboard, read from standard input
   bool colour = false;
   bool utf8 = false;
   bool tooSmall = false;
@@ -132,9 +140,10 @@ void cursesAttr(std::uint8_t pc, attr_t& attrs, short& pair) {
 
 cchar_t makeCell(char32_t ch, std::uint8_t pc) {
   ScreenState& s = state();
-  if (s.colour && !s.manyPairs && (effectiveAttr(pc, true) & 0x7F) == 0) {
-    // Black on black would need pair 0, which is the terminal's default colours when there
-    // are only 64 pairs: a blank on black shows the same.
+  if ((!s.colour || !s.manyPairs) && (effectiveAttr(pc, s.colour) & 0x7F) == 0) {
+    // Black on black hides what the screens keep out of sight. Without colours it has no
+    // form (it would be plain text), and with only 64 pairs it would need pair 0, the
+    // terminal's default colours: a blank shows the same.
     ch = U' ';
     pc = 0x07;
   }
@@ -154,7 +163,11 @@ char32_t glyph(std::uint8_t c) {
   return c == 0 ? U' ' : U'?';
 }
 
-bool sizeFits() { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS; }
+bool sizeFits() { return LINES >= SCREEN_MIN_ROWS && COLS >= SCREEN_COLS; }
+
+// The rows of the screen image the terminal shows: all 25, or at 24 rows all but the bottom
+// hint line.
+int shownRows() { return LINES < SCREEN_ROWS ? SCREEN_MIN_ROWS : SCREEN_ROWS; }
 
 // Follows the terminal's real size, also between key reads (a long transfer with a progress
 // box reads no keys).
@@ -164,10 +177,15 @@ void syncTerminalSize() {
   if (ws.ws_row != LINES || ws.ws_col != COLS) resize_term(ws.ws_row, ws.ws_col);
 }
 
+// Keys typed while the too-small notice was up were typed at nothing: they are dropped
+// (but the ones that leave the notice, read while it shows).
+void dropTypeAhead() { tcflush(STDIN_FILENO, TCIFLUSH); }
+
 void showTooSmall() {
   werase(stdscr);
-  const char* lines[] = {"Terminal too small.", "Please enlarge it", "to 80 x 25 or more."};
-  for (int i = 0; i < 3 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], COLS);
+  const char* lines[] = {"Terminal too small.", "Please enlarge it", "to 80 x 25 or more.",
+                         "F10 or Esc quits."};
+  for (int i = 0; i < 4 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], COLS);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -178,7 +196,7 @@ void redrawAll() {
   wnoutrefresh(stdscr);
   touchwin(s.image);
   clearok(curscr, TRUE);
-  pnoutrefresh(s.image, 0, 0, 0, 0, SCREEN_ROWS - 1, SCREEN_COLS - 1);
+  pnoutrefresh(s.image, 0, 0, 0, 0, shownRows() - 1, SCREEN_COLS - 1);
   doupdate();
 }
 
@@ -192,107 +210,180 @@ void handleResize() {
     showTooSmall();
     return;
   }
+  if (s.tooSmall) dropTypeAhead();
   s.tooSmall = false;
   redrawAll();
   if (s.hook) s.hook();
 }
 
-int pcKeyFromCursesCode(wint_t code) {
-  switch (code) {
-    case KEY_HOME:
-    case KEY_FIND:
-      return PK_HOME;
-    case KEY_END:
-    case KEY_SELECT:
-      return PK_END;
-    case KEY_UP: return PK_UP;
-    case KEY_DOWN: return PK_DOWN;
-    case KEY_LEFT: return PK_LEFT;
-    case KEY_RIGHT: return PK_RIGHT;
-    case KEY_PPAGE: return PK_PGUP;
-    case KEY_NPAGE: return PK_PGDN;
-    case KEY_IC: return PK_INS;
-    case KEY_DC: return PK_DEL;
-    case KEY_BTAB: return PK_BACKTAB;
-    case KEY_BACKSPACE: return PK_BACKSPACE;
-    case KEY_ENTER: return PK_ENTER;
-    default: break;
+// The terminal's key capabilities and the PC keys they give.
+struct KeyCapability {
+  const char* name;
+  int pcKey;
+};
+
+constexpr KeyCapability KEY_CAPABILITIES[] = {
+    {"kcuu1", PK_UP},    {"kcud1", PK_DOWN},  {"kcub1", PK_LEFT},        {"kcuf1", PK_RIGHT},
+    {"khome", PK_HOME},  {"kend", PK_END},    {"kfnd", PK_HOME},         {"kslt", PK_END},
+    {"kpp", PK_PGUP},    {"knp", PK_PGDN},    {"kich1", PK_INS},         {"kdch1", PK_DEL},
+    {"kcbt", PK_BACKTAB}, {"kent", PK_ENTER}, {"kLFT5", PK_CTRL_LEFT},   {"kRIT5", PK_CTRL_RIGHT},
+    {"kEND5", PK_CTRL_END},
+};
+
+const char* capability(const char* name) {
+  char* cap = tigetstr(name);
+  return cap && cap != reinterpret_cast<char*>(-1) ? cap : nullptr;
+}
+
+// The key sequences of the terminal description, for the keyboard decoder.
+std::vector<KeySequence> terminalSequences(bool linuxConsole) {
+  std::vector<KeySequence> out;
+  auto add = [&](const char* name, int pcKey) {
+    const char* cap = capability(name);
+    if (cap && cap[0] == 27 && cap[1] != '\0' && pcKey != PK_NONE) out.push_back({cap, pcKey});
+  };
+  for (const KeyCapability& k : KEY_CAPABILITIES) add(k.name, k.pcKey);
+  for (int n = 1; n <= 63; ++n) {
+    std::string name = "kf" + std::to_string(n);
+    add(name.c_str(), pcKeyForFunctionKey(n, linuxConsole));
   }
-  int c = static_cast<int>(code);
-  if (c >= KEY_F(1) && c <= KEY_F(63)) return pcKeyForFunctionKey(c - KEY_F(0), state().linuxConsole);
-  if (c > KEY_MAX) {
-    // Keys the terminal description names beyond the standard set (xterm's modifiers).
-    const char* name = keyname(c);
-    if (name) {
-      if (std::strcmp(name, "kLFT5") == 0) return PK_CTRL_LEFT;
-      if (std::strcmp(name, "kRIT5") == 0) return PK_CTRL_RIGHT;
-      if (std::strcmp(name, "kEND5") == 0) return PK_CTRL_END;
-    }
-  }
-  return PK_NONE;
+  return out;
+}
+
+int backspaceByte() {
+  const char* cap = capability("kbs");
+  return cap && cap[0] != '\0' && cap[1] == '\0' ? static_cast<unsigned char>(cap[0]) : 0;
 }
 
 constexpr int TOO_SMALL_RECHECK_MS = 250;
 
-// True when the keyboard's terminal has gone (its window closed, the line hung up): curses
-// then returns at once, with no key, for ever.
-bool inputGone() {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (poll(&p, 1, 0) < 0) return false;
-  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 // The terminal is gone: give it back as well as can be and end as a hang-up ends a program.
 [[noreturn]] void endOnHangUp() {
-  onKillingSignal(SIGHUP);  // dies here unless the hang-up signal is ignored
+  // The program's own hang-up handling (its temporary files, the terminal's modes) runs and
+  // the program dies of the signal, unless the signal is ignored (under nohup): then it dies
+  // of it all the same, for a keyboard that has gone never comes back.
+  raise(SIGHUP);
   endScreen();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
   std::_Exit(128 + SIGHUP);
+}
+
+// A resize signal wakes the keyboard's wait through this pipe.
+int resizePipe[2] = {-1, -1};
+
+void onResize(int) {
+  const int saved = errno;
+  char b = 0;
+  if (resizePipe[1] >= 0) (void)!write(resizePipe[1], &b, 1);
+  errno = saved;
+}
+
+void catchResizes() {
+  if (resizePipe[0] >= 0) return;
+  if (pipe2(resizePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    resizePipe[0] = resizePipe[1] = -1;
+    return;
+  }
+  struct sigaction act{};
+  act.sa_handler = onResize;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &act, nullptr);
+}
+
+void drainResizes() {
+  char buf[64];
+  while (resizePipe[0] >= 0 && read(resizePipe[0], buf, sizeof buf) > 0) {
+  }
+}
+
+// The keyboard's bytes: standard input, waited for in poll together with the resize pipe,
+// so a resize redraws the screen during any wait. An end of input or a read error means the
+// terminal has gone.
+class TerminalKeyBytes final : public KeyBytes {
+ public:
+  std::optional<unsigned char> next(int timeoutMs) override {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+      ScreenState& s = state();
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        wait = left < 0 ? 0 : static_cast<int>(left);
+      }
+      // While the terminal is too small its size is looked at every quarter second as well.
+      if (s.tooSmall && (wait < 0 || wait > TOO_SMALL_RECHECK_MS)) wait = TOO_SMALL_RECHECK_MS;
+      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {resizePipe[0], POLLIN, 0}};
+      int n = poll(p, resizePipe[0] >= 0 ? 2 : 1, wait);
+      if (n < 0 && errno != EINTR) endOnHangUp();
+      if (n > 0 && (p[1].revents & POLLIN)) {
+        drainResizes();
+        handleResize();
+      }
+      if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        unsigned char b = 0;
+        ssize_t r = read(STDIN_FILENO, &b, 1);
+        if (r == 1) return b;
+        if (r == 0 || (errno != EINTR && errno != EAGAIN)) endOnHangUp();
+      }
+      if (s.tooSmall) {
+        syncTerminalSize();
+        if (sizeFits()) handleResize();
+      }
+      if (timeoutMs >= 0 && Clock::now() >= end) return std::nullopt;
+    }
+  }
+};
+
+// The keys that leave the too-small notice: F10, Esc, q and Ctrl-C.
+bool quitsTooSmall(int pcKey) {
+  return pcKey == PK_F10 || pcKey == PK_ESC || pcKey == 'q' || pcKey == 'Q' || pcKey == 3;
+}
+
+// The user left the too-small notice: the terminal back as it was, and the program ends as
+// one that did nothing more.
+[[noreturn]] void quitFromTooSmall() {
+  endScreen();
+  std::fflush(nullptr);
+  std::quick_exit(0);
 }
 
 // One key from the terminal, waiting at most timeoutMs (negative: for ever). -1 when none.
 int readRaw(int timeoutMs) {
   ScreenState& s = state();
+  TerminalKeyBytes bytes;
   for (;;) {
-    // While the terminal is too small, look at its size again every quarter second as well:
-    // a resize signal that arrives while curses is busy drawing can be missed.
-    wtimeout(s.input, s.tooSmall ? TOO_SMALL_RECHECK_MS : timeoutMs);
-    wint_t ch = 0;
-    int r = wget_wch(s.input, &ch);
-    if (r == ERR) {
-      if (inputGone()) endOnHangUp();
-      if (s.tooSmall) {
-        syncTerminalSize();
-        if (sizeFits()) handleResize();
-        continue;
-      }
+    int key = s.keys->read(bytes, timeoutMs);
+    if (key == KEY_TIMED_OUT) return -1;
+    if (s.tooSmall) {
+      // Keys typed while nothing can be seen are dropped, but the way out.
+      if (quitsTooSmall(key)) quitFromTooSmall();
       if (timeoutMs >= 0) return -1;
-      continue;  // interrupted by a signal
-    }
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
-      handleResize();
       continue;
     }
-    if (s.tooSmall) continue;  // keys typed while nothing can be seen are dropped
-    if (r == KEY_CODE_YES) return pcKeyFromCursesCode(ch);
-    if (ch == 27) {
-      // Esc followed at once by a digit is a function key, by "!" Shift-F9 (for terminals
-      // that keep such keys for themselves); Esc alone has already waited out ESCDELAY.
-      wtimeout(s.input, 0);
-      wint_t next = 0;
-      int r2 = wget_wch(s.input, &next);
-      if (r2 == OK && next < 128 && pcKeyAfterEsc(static_cast<int>(next)) != PK_NONE)
-        return pcKeyAfterEsc(static_cast<int>(next));
-      if (r2 == OK) unget_wch(static_cast<wchar_t>(next));
-      if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(next));
-      return PK_ESC;
+    if (key == KEY_UNKNOWN_SEQUENCE) {
+      errorBeep();
+      if (timeoutMs >= 0) return -1;
+      continue;
     }
-    if (ch == '\n' || ch == '\r') return PK_ENTER;
-    if (ch >= 1 && ch < 128) return static_cast<int>(ch);
-    return PK_NONE;
+    return key;
   }
 }
 
 std::string termTypeText();
+
+// The terminal's keypad mode, in which its keys send the sequences its description lists.
+void sendKeypadMode(bool on) {
+  const char* cap = capability(on ? "smkx" : "rmkx");
+  for (std::size_t done = 0, len = cap ? std::strlen(cap) : 0; done < len;) {
+    ssize_t n = write(STDOUT_FILENO, cap + done, len - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+}
 
 // Why the terminal cannot carry the screen, or an empty text: both ends must be terminals,
 // and TERM must name a terminal description that can place the cursor (TERM=dumb cannot;
@@ -334,7 +425,6 @@ bool startScreen() {
   s.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
   s.startError = terminalUnusable();
   if (!s.startError.empty()) return false;
-  set_escdelay(100);
   TerminalRestore& r = restoreInfo();
   r.haveModes = tcgetattr(STDOUT_FILENO, &r.modes) == 0;
   catchKillingSignals();
@@ -350,14 +440,20 @@ bool startScreen() {
   raw();
   noecho();
   nonl();
+  // The keyboard is read by the suite's own decoder, not by curses, so curses must not hold
+  // back its output for keys waiting to be read.
+  typeahead(-1);
   s.image = newpad(SCREEN_ROWS, SCREEN_COLS);
-  s.input = newpad(1, 1);
-  if (!s.image || !s.input) {
+  if (!s.image) {
     endScreen();
     s.startError = "the screen's memory could not be had";
     return false;
   }
-  keypad(s.input, TRUE);
+  s.keys = std::make_unique<KeyDecoder>(terminalSequences(s.linuxConsole),
+                                        escWaitFromText(std::getenv("MRQP_ESC_MS")),
+                                        backspaceByte(), s.utf8);
+  catchResizes();
+  sendKeypadMode(true);
   s.colour = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
   if (s.colour) {
     s.manyPairs = COLOR_PAIRS >= 65;
@@ -385,9 +481,10 @@ void endScreen() {
   for (auto& [win, place] : s.windows) delwin(win);
   s.windows.clear();
   if (s.image) delwin(s.image);
-  if (s.input) delwin(s.input);
-  s.image = s.input = nullptr;
+  s.image = nullptr;
+  s.keys.reset();
   curs_set(1);
+  sendKeypadMode(false);
   endwin();
   delscreen(s.term);
   s.term = nullptr;
@@ -402,7 +499,7 @@ void reportScreenStartError(std::string_view program) {
   std::fprintf(stderr, "%.*s: cannot start the screen: %s.\n", n, program.data(),
                state().startError.c_str());
   std::fprintf(stderr,
-               "%.*s: it needs a terminal with cursor addressing of at least 80 x 25 "
+               "%.*s: it needs a terminal with cursor addressing of at least 80 x 24 "
                "(TERM=xterm, for example).\n",
                n, program.data());
 }
@@ -411,12 +508,14 @@ void leaveScreenForChild() {
   if (!screenActive()) return;
   restoreInfo().cursesUp = 0;
   def_prog_mode();
+  sendKeypadMode(false);
   endwin();
 }
 
 void returnFromChild() {
   if (!screenActive()) return;
   reset_prog_mode();
+  sendKeypadMode(true);
   restoreInfo().cursesUp = 1;
   syncTerminalSize();
   handleResize();
@@ -477,11 +576,12 @@ void updateScreen() {
     return;
   }
   if (s.tooSmall) {
+    dropTypeAhead();
     s.tooSmall = false;
     redrawAll();
     return;
   }
-  pnoutrefresh(s.image, 0, 0, 0, 0, SCREEN_ROWS - 1, SCREEN_COLS - 1);
+  pnoutrefresh(s.image, 0, 0, 0, 0, shownRows() - 1, SCREEN_COLS - 1);
   doupdate();
 }
 
@@ -540,6 +640,20 @@ void putText(WINDOW* win, int row, int col, std::string_view text, std::uint8_t 
   for (std::size_t i = 0; i < text.size(); ++i)
     putChar(win, row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attr);
   wmove(win, row, std::min(col + static_cast<int>(text.size()), getmaxx(win) - 1));
+}
+
+void putUtf8Text(WINDOW* win, int row, int col, std::string_view text, std::uint8_t attr) {
+  if (!win || row < 0 || row >= getmaxy(win)) return;
+  int x = col;
+  for (std::size_t i = 0; i < text.size() && x < getmaxx(win); ++x) {
+    char32_t c = nextUtf8(text, i);
+    const bool shows = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != U'\uFFFD' &&
+                       (c < 0x80 || (state().utf8 && wcwidth(static_cast<wchar_t>(c)) == 1));
+    if (x < 0) continue;
+    cchar_t cell = makeCell(shows ? c : U'?', attr);
+    mvwadd_wch(win, row, x, &cell);
+  }
+  wmove(win, row, std::min(x, getmaxx(win) - 1));
 }
 
 void putBlanks(WINDOW* win, int row, int col, int count, std::uint8_t attr) {

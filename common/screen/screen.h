@@ -5,7 +5,9 @@
 // Every window is kept off screen and placed on a screen image of 80 x 25 cells, as the PC's
 // video memory was: copyToScreen puts a window into the image without touching the terminal,
 // updateScreen shows the image, refreshWindow does both. The image survives any resize of the
-// terminal: a terminal smaller than 80 x 25 gets a short notice instead, and once it is large
+// terminal. A terminal of 24 rows shows all of it but the bottom row (the hint line); a smaller
+// one gets a short notice instead, on which F10, Esc, q and Ctrl-C end the program (with
+// status 0, "nothing done" for every screen program of the suite), and once it is large
 // enough again the whole screen is drawn back.
 //
 // Colours are PC text attributes (foreground in the low nibble, background in the high
@@ -39,6 +41,8 @@ inline constexpr std::uint8_t PC_YELLOW = PC_BROWN | PC_BRIGHT;
 
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
+// The fewest rows a terminal may have: the bottom row of the screen is then left out.
+inline constexpr int SCREEN_MIN_ROWS = 24;
 
 // Starts curses on the terminal (locale, no echo, raw keys, colours when the terminal has
 // them). False when the terminal cannot be used; nothing is then drawn. A SIGINT, SIGTERM or SIGHUP
@@ -104,6 +108,11 @@ void putText(WINDOW* win, int row, int col, std::string_view text, std::uint8_t 
 // newline, carriage return, tab to the next multiple of 8 and backspace act, the text wraps at
 // the right edge and stops at the bottom. False when the text did not fit.
 bool addText(WINDOW* win, std::string_view text);
+// Writes UTF-8 text (a Linux name in the user's locale) at (row, col) in attr, one cell per
+// character, cut at the window's right edge: as the terminal shows it, not through the CP437
+// table. A character the terminal cannot show in one cell (a control, a broken byte, a wide
+// character, anything beyond ASCII on a terminal without UTF-8) shows as "?".
+void putUtf8Text(WINDOW* win, int row, int col, std::string_view text, std::uint8_t attr);
 // Writes count blanks at (row, col) in attr.
 void putBlanks(WINDOW* win, int row, int col, int count, std::uint8_t attr);
 // Writes one CP437 character at (row, col) in attr.
@@ -124,8 +133,11 @@ void setCursorShape(CursorShape shape);
 using ResizeHook = void (*)();
 void setResizeHook(ResizeHook hook);
 
-// Reads one key: a PC key (keys.h), or PK_NONE for a key the suite does not know. Waits while
-// the terminal is too small. Esc followed at once by 1..9 or 0 gives F1..F9 or F10.
+// Reads one key: a PC key (keys.h), a character beyond ASCII as pkText, or PK_NONE for a key
+// the suite does not know. Waits while the terminal is too small. Esc followed within the Esc
+// wait (MRQP_ESC_MS, a second by default) by 1..9 or 0 gives F1..F9 or F10, by "!" Shift-F9;
+// an escape sequence no table knows is dropped with the bell (keyreader.h). A terminal that
+// has gone (end of input, a read error) ends the program as a hang-up does.
 int readPcKey();
 // As readPcKey, waiting at most hundredths of a second; PK_NONE when no key came.
 int readPcKeyTimed(int hundredths);
