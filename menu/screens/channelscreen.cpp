@@ -285,13 +285,13 @@ void buildFields(FormField* fields, bool decode) {
       n.value = &r.number;
       return n;
     }();
-    f[RF_TX_FREQ] = entryField(FF_CHECK_FKEY, row, 5, 9, 'D', "freq.hlp",
+    f[RF_TX_FREQ] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 5, 9, 'D', "freq.hlp",
                                "Enter transmit frequency in Mhz", txFrequencyField, &r.tx_mhz);
-    f[RF_RX_FREQ] = entryField(FF_CHECK_FKEY, row, 15, 9, 'D', "freq.hlp",
+    f[RF_RX_FREQ] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 15, 9, 'D', "freq.hlp",
                                "Enter receive frequency in Mhz", rxFrequencyField, &r.rx_mhz);
-    f[RF_TX_TG] = entryField(FF_CHECK_FKEY, row, 25, 5, 'C', "tn_gate.hlp",
+    f[RF_TX_TG] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 25, 5, 'C', "tn_gate.hlp",
                              "Enter Tonegate Tone/Code", tonegateField, r.tx_tg);
-    f[RF_RX_TG] = entryField(FF_CHECK_FKEY, row, 32, 5, 'C', "tn_gate.hlp",
+    f[RF_RX_TG] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 32, 5, 'C', "tn_gate.hlp",
                              "Enter Tonegate Tone/Code", tonegateField, r.rx_tg);
     f[RF_POWER] = toggleField(row, 40, 2, 0, "Lo/Hi", "power.hlp", storeOptionsField, &r.power);
     f[RF_STE] = toggleField(row, 43, 3, 0, "Yes/No ", "ste.hlp", optionField<steCheck>, &r.ste);
