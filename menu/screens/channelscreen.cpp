@@ -80,8 +80,10 @@ int rowsInUse() { return menuState().personality.radio_type == RT_TWO_CHANNEL ? 
 
 // --- Checks ------------------------------------------------------------------------------
 
+// A check's notices; a refusal without one sounds the bell, so the screen never looks frozen.
 void showNotices(const CheckResult& r) {
   for (const Notice& n : r.notices) messageBox(MB_ATTR, n.text, MB_WAIT, n.second);
+  if (!r.accepted && r.notices.empty()) errorBeep();
 }
 
 void fillAndDraw(Form* f) {
@@ -107,15 +109,53 @@ BandLimits limits() {
   return {s.display.lower_mhz, s.display.upper_mhz};
 }
 
+int rowField(ChannelColumn column) {
+  switch (column) {
+    case ChannelColumn::RX_FREQ: return RF_RX_FREQ;
+    case ChannelColumn::BUSY: return RF_BUSY;
+    case ChannelColumn::INDIVIDUAL: return RF_IND;
+    case ChannelColumn::GROUP: return RF_GRP;
+    case ChannelColumn::SUPER: return RF_SPR;
+    case ChannelColumn::QUICK: return RF_QCK;
+    case ChannelColumn::NONE: break;
+  }
+  return -1;
+}
+
+void turnToPage(int page);
+
+// The field of the active form that a refusal naming a channel's value points at, its page
+// turned to first; -1 when the refusal names none (or the view cannot show it).
+int refusedField(const CheckResult& r) {
+  if (r.accepted || r.channel < 0 || r.channel >= CHANNEL_COUNT) return -1;
+  const int page = r.channel / CHANNEL_ROWS;
+  const int row = r.channel % CHANNEL_ROWS;
+  if (page != menuState().editor.currentPage) {
+    if (menuState().setup.radio_type != RT_SCAN) return -1;
+    turnToPage(page);
+  }
+  // Busy lock-out beside a decode: the Bsy toggle, or the decode where Bsy is not shown.
+  for (ChannelColumn column : {r.column, r.decode}) {
+    int i = rowField(column);
+    if (i >= 0 && isVisitable(activeForm->fields[indexOf(row, i)])) return indexOf(row, i);
+  }
+  return -1;
+}
+
+// The Ctrl-E rules hold for a field left with Ctrl-E and for text left as the cursor found
+// it: a value once accepted with Ctrl-E (in this session or before the file was saved) is
+// not refused again each time the cursor passes through its field.
+bool ctrlERules(int key) { return key == KC_CTRL_E || !fieldChanged(); }
+
 int txFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
-  CheckResult r = txFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  CheckResult r = txFrequencyCheck(editAt(rowOf(index)), buf, ctrlERules(key), limits());
   showNotices(r);
   if (r.accepted) fillAndDraw(activeForm);
   return r.accepted ? 1 : 0;
 }
 
 int rxFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
-  CheckResult r = rxFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  CheckResult r = rxFrequencyCheck(editAt(rowOf(index)), buf, ctrlERules(key), limits());
   showNotices(r);
   if (r.accepted) fillAndDraw(activeForm);
   return r.accepted ? 1 : 0;
@@ -175,7 +215,7 @@ int tonegateField(WINDOW*, void*, char* buf, int key, int index) {
   MenuState& s = menuState();
   int row = rowOf(index);
   bool transmit = fieldOf(index) == RF_TX_TG;
-  CheckResult r = tonegateCheck(editAt(row), transmit, buf, key == KC_CTRL_E,
+  CheckResult r = tonegateCheck(editAt(row), transmit, buf, ctrlERules(key),
                                 s.editor.txDefaultAnswered);
   showNotices(r);
   if (r.askTxDefault) {
@@ -211,7 +251,9 @@ int typeQ4Field(WINDOW*, void*, char*, int, int) {
   MenuState& s = menuState();
   storeRowOptions(s.editor, s.personality);
   CheckResult r = typeQ4Check(s.personality);
+  int target = refusedField(r);
   showNotices(r);
+  if (target >= 0) moveCursorTo(target);
   return r.accepted ? 1 : 0;
 }
 
@@ -350,18 +392,25 @@ void setHeadingTexts() {
 
 // --- Paging ------------------------------------------------------------------------------
 
+void turnToPage(int page) {
+  MenuState& s = menuState();
+  savePage(s.editor, s.personality);
+  s.editor.currentPage = page;
+  loadPage(s.editor, s.personality);
+  showDecodeColumns();
+  clearFillDraw(activeForm);
+}
+
 int pageKey(char*, int key, Form*, int) {
   MenuState& s = menuState();
   if (s.setup.radio_type != RT_SCAN) {
     messageBox(PC_GREY, "No additional pages available.", MB_WAIT);
     return 1;
   }
-  savePage(s.editor, s.personality);
-  if (key == KC_PGDN && s.editor.currentPage == 0) s.editor.currentPage = 1;
-  else if (key == KC_PGUP && s.editor.currentPage == 1) s.editor.currentPage = 0;
-  loadPage(s.editor, s.personality);
-  showDecodeColumns();
-  clearFillDraw(activeForm);
+  int page = s.editor.currentPage;
+  if (key == KC_PGDN && page == 0) page = 1;
+  else if (key == KC_PGUP && page == 1) page = 0;
+  turnToPage(page);
   return 1;
 }
 
@@ -402,8 +451,12 @@ void startSequence() {
   loadPage(e, p);
 }
 
+// The field the editor goes back to after a refused save (-1: where it was).
+int refusedSaveField = -1;
+
 int beforeSave() {
   CheckResult r = saveCheck(menuState().personality);
+  refusedSaveField = refusedField(r);
   showNotices(r);
   return r.accepted ? 1 : 0;
 }
@@ -452,7 +505,9 @@ void runEditor() {
         clearFillDraw(activeForm);
         continue;
       }
+      refusedSaveField = -1;
       if (exitProcedure() == KC_BACK) break;
+      if (refusedSaveField >= 0) field = refusedSaveField;
     }
   }
   s.channelInUse.fill(false);

@@ -284,7 +284,7 @@ TEST_F(Editor, SwapKeepsTheFieldIndex) {
 
 // --- Option columns ----------------------------------------------------------------------------
 
-TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksTheToggle) {
+TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereGetsTheCursor) {
   radio(2, 1, 1);
   auto t = startNew();
   for (int i = 0; i < 10; ++i) t->key("Enter");
@@ -301,13 +301,42 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksT
   t->key("F2");
   ASSERT_TRUE(t->waitForRow(2, "Directory"));
 
-  // Channel 12 decodes individual calls from table 2 without its tones: the save check
-  // refuses, and setting Grp on channel 1, whose table 1 has every tone, is refused with
-  // channel 12's message.
+  // Channel 12 decodes individual calls from table 2 without its tones. Setting Ind on
+  // channel 1, whose table 1 has every tone, is refused with channel 12's message, and the
+  // cursor goes to channel 12's Ind on page 2, where turning it off mends the record.
   Record r = newRecord(2, 1, 1);
   r.f64(882, 1000.0), r.f64(890, 1100.0), r.f64(898, 1200.0), r.f64(906, 1300.0);
   r.u8(channelAt(12) + TQ4_TABLE, 1);
   r.u8(channelAt(12) + TQ4_IND, 1);
+  writeRecord("TQ4.MQP", r);
+  auto onChannel12 = [](const Screen& x) { return x.text(ROW0 + 3, 2, 2) == "12"; };
+  auto saveOver = [&] {
+    t->key("F10");
+    ASSERT_TRUE(t->waitFor("Save Personality"));
+    t->key("F1");
+    ASSERT_TRUE(t->waitFor("File exists. Press 'Y' to overwrite")) << t->last().dump();
+    t->type("Y");
+    ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  };
+  openWithChange(*t, "TQ4");
+  for (int i = 0; i < 10; ++i) t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
+  t->keys({"Tab", "Enter"});
+  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
+  ASSERT_TRUE(t->waitUntil(onChannel12)) << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, ROW0 + 3, COL_IND));
+  t->keys({"Tab", "Enter"});  // Ind off on channel 12: the check passes, the cursor moves on
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 3, COL_GRP)) << t->capture().dump();
+  saveOver();
+  if (HasFatalFailure()) return;
+  Record mended = r;
+  mended.u8(channelAt(1) + TQ4_IND, 1);
+  mended.u8(channelAt(12) + TQ4_IND, 0);
+  EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), mended.b));
+
+  // The save check refuses the same record with the same message and the same cursor move.
   writeRecord("TQ4.MQP", r);
   openWithChange(*t, "TQ4");
   t->key("F10");
@@ -316,24 +345,15 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksT
   ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Save Personality"));
-  EXPECT_TRUE(t->capture().contains("Channel Data Screen"));
   EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
-  for (int i = 0; i < 10; ++i) t->key("Enter");
-  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  // Channel 1 may decode individual calls (table 1 has its tones), but the check of all 16
-  // channels fails on channel 12: the toggle keeps the cursor, whichever way it is set,
-  // until channel 12's tones are programmed (F6).
+  ASSERT_TRUE(t->waitUntil(onChannel12)) << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, ROW0 + 3, COL_IND));
   t->keys({"Tab", "Enter"});
-  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
-  t->key("Enter");
-  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
-  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  t->keys({"Tab", "Right"});
-  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
-  t->key("Enter");
-  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
-  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  EXPECT_TRUE(t->running());
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 3, COL_GRP)) << t->capture().dump();
+  saveOver();
+  if (HasFatalFailure()) return;
+  r.u8(channelAt(12) + TQ4_IND, 0);
+  EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
 }
 
 TEST_F(Editor, SuperAndQuickSwapWithTheFormatOfTheTable) {
@@ -374,14 +394,16 @@ TEST_F(Editor, BusyAndAniNeedPlusAndAniNeedsACode) {
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_BSY));
   t->keys({"Tab", "Enter"});
   ASSERT_TRUE(t->waitFor("PLUS Options not installed in this radio,")) << t->last().dump();
-  EXPECT_TRUE(t->capture().contains("busy lockout not allowed.  See MTB #######"));
+  EXPECT_TRUE(t->capture().contains("busy lockout not allowed."));
+  EXPECT_FALSE(t->capture().contains("MTB"));  // no bulletin number to point at
   t->key("Enter");
   EXPECT_TRUE(cursorAt(*t, ROW0, COL_BSY));
   t->keys({"Tab", "Left"});
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_ANI));
   t->keys({"Tab", "Enter"});
   ASSERT_TRUE(t->waitFor("Can not make selection. PLUS options not installed")) << t->last().dump();
-  EXPECT_TRUE(t->capture().contains("in this radio. See MTB #########"));
+  EXPECT_TRUE(t->capture().contains("in this radio."));
+  EXPECT_FALSE(t->capture().contains("MTB"));
   t->key("Enter");
   t->key("Tab");
   t->key("F10");
