@@ -8,6 +8,7 @@
 #include "dirscreen.h"
 #include "encoder.h"
 #include "forms.h"
+#include "loadrepair.h"
 #include "messagebox.h"
 #include "optionscreen.h"
 #include "radiodialogs.h"
@@ -416,6 +417,9 @@ int pageKey(char*, int key, Form*, int) {
 
 // --- Start, exit -------------------------------------------------------------------------
 
+// What was mended in the record as it was opened, told once the screen is drawn.
+RepairNotice openingNotice;
+
 void startSequence() {
   MenuState& s = menuState();
   EditorState& e = s.editor;
@@ -438,6 +442,7 @@ void startSequence() {
     e.rows = {};
     s.currentName = "New";
   } else {
+    openingNotice = repairNotice(repairLoadedRecord(p));
     for (int c = 0; c < CHANNEL_COUNT; ++c) xtalEvaluation(p, e, c);
   }
   p.current_format = 1;
@@ -495,6 +500,11 @@ void runEditor() {
     setAniBusyVisible();
     clearFillDraw(&optionsForm);
     clearFillDraw(&decodeForm);
+    if (!openingNotice.first.empty()) {
+      activateForm(activeForm);
+      messageBox(MB_ATTR, openingNotice.first, MB_WAIT, openingNotice.second);
+    }
+    openingNotice = {};
     int field = 0;
     for (;;) {
       bindKey(PK_F1, KC_YES);
