@@ -178,6 +178,11 @@ void storeField(void* value, const char* text, char type, int width) {
 }
 
 std::optional<int> fieldKey(const FormField& f, int code) {
+  if (isCp437UpperKey(code)) {
+    if (!isEditable(f)) return code;
+    if ((f.flags & FF_CP437) && upperType(f.type) == 'C') return code;
+    return std::nullopt;
+  }
   if (code < 32 || code > 126) return code;
   if (!isEditable(f)) return code;
   if (upperType(f.type) == 'P') return code;  // paths keep their case
@@ -637,7 +642,7 @@ int editField(Form* form, FormField* field, int index) {
     wmove(win, f.row, std::min(f.col + column, getmaxx(win) - 1));
     refreshWindow(win);
     int key = filterKey(&f);
-    if (key >= 32 && key <= 126 && isEditable(f)) {
+    if (((key >= 32 && key <= 126) || isCp437UpperKey(key)) && isEditable(f)) {
       if (fresh) {
         eb.clear();
         fresh = false;

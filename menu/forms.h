@@ -28,6 +28,9 @@ inline constexpr std::uint16_t FF_TRIM = 0x80;        // trailing blanks removed
 // shorter number typed over a longer one keeps none of its digits); a cursor key, Home, End,
 // Ins, Del or Backspace first switches to editing the text in place.
 inline constexpr std::uint16_t FF_TYPEOVER = 0x100;
+// Text that takes the characters of the upper half of code page 437 (é, °, ½, box lines),
+// stored as their CP437 bytes; other fields refuse them.
+inline constexpr std::uint16_t FF_CP437 = 0x200;
 
 // Largest field width; a field's text buffer holds width + 1 characters.
 inline constexpr int FIELD_MAX_WIDTH = 80;

@@ -42,6 +42,13 @@ constexpr std::array<char16_t, 256> CP437 = {
 
 char32_t cp437ToUnicode(std::uint8_t c) { return CP437[c]; }
 
+std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
+  if (c < 0x80) return static_cast<std::uint8_t>(c);
+  for (std::size_t b = 0x80; b < CP437.size(); ++b)
+    if (CP437[b] == c) return static_cast<std::uint8_t>(b);
+  return std::nullopt;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -54,6 +54,7 @@ void KeyTable::bind(int pcKey, int code) {
 
 int KeyTable::translate(int pcKey) const {
   if (pcKey >= 32 && pcKey <= 126 && pcKey != PK_PLUS && pcKey != PK_MINUS) return pcKey;
+  if (isCp437UpperKey(pcKey)) return pcKey;
   int code = entry(pcKey);
   if ((pcKey == PK_PLUS || pcKey == PK_MINUS) && code == 0) return pcKey;
   return code;

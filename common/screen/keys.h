@@ -45,6 +45,10 @@ inline constexpr int KC_TAB = -34;
 inline constexpr int KC_WINDOW_HELP = -30;
 inline constexpr int KC_ENTER = 30;
 
+// A character of the upper half of code page 437 (é, °, ½, box lines): the same number as a
+// PC key and as a key code.
+constexpr bool isCp437UpperKey(int code) { return code >= 128 && code <= 255; }
+
 // The function-key code of F1..F10 (n = 1..10).
 constexpr int kcFunction(int n) { return KC_F1 + (n - 1); }
 // 1..10 for a function-key code KC_F1..KC_F10, else 0.
@@ -52,7 +56,8 @@ constexpr int functionKeyNumber(int code) {
   return code >= KC_F1 && code <= KC_F10 ? code - KC_F1 + 1 : 0;
 }
 
-// PC keys: a character 1..127 as itself, an extended key as PK_EXT + its PC scan code.
+// PC keys: a character 1..127 as itself, a character of the upper half of code page 437 as
+// its byte 128..255, an extended key as PK_EXT + its PC scan code.
 inline constexpr int PK_NONE = 0;
 inline constexpr int PK_CTRL_E = 5;
 inline constexpr int PK_BACKSPACE = 8;
@@ -108,7 +113,8 @@ int pcKeyAfterEsc(int c);
 class KeyTable {
  public:
   KeyTable();  // the default contents
-  // The code a PC key gives: printable characters other than "+" and "-" as themselves,
+  // The code a PC key gives: printable characters other than "+" and "-" as themselves (the
+  // CP437 upper half too),
   // "+" and "-" through their entries (or as themselves when the entry is 0), every other
   // key its table entry; 0 for a key that is ignored.
   int translate(int pcKey) const;

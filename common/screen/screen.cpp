@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -288,6 +289,13 @@ int readRaw(int timeoutMs) {
     }
     if (ch == '\n' || ch == '\r') return PK_ENTER;
     if (ch >= 1 && ch < 128) return static_cast<int>(ch);
+    // A character of the upper half of CP437 comes as its byte, as the PC gives it; one that
+    // CP437 lacks cannot be stored anywhere and is refused here.
+    if (ch >= 128) {
+      if (std::optional<std::uint8_t> b = unicodeToCp437(static_cast<char32_t>(ch)); b && *b >= 128)
+        return *b;
+      errorBeep();
+    }
     return PK_NONE;
   }
 }
