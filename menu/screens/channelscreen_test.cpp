@@ -1022,13 +1022,20 @@ TEST_F(Editor, TextWindowStoresCodePage437Characters) {
     return x.text(12, 22, 12) == "Caf\u00e9 50\u00b0 \u00bd\u2500!";
   })) << t->last().dump();
   t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, 13, 22));
+  // a text field is no number field: typed over in place, the rest of the line stays
+  t->key("Up");
+  ASSERT_TRUE(cursorAt(*t, 12, 22));
+  t->type("K");
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, 13, 22));
   t->key("F10");
   ASSERT_TRUE(t->waitForGone("User Defined Text:"));
   saveAs(*t, "TEXT");
   ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
   Record r = newRecord(2, 1, 1);
   // é 0x82, ° 0xF8, ½ 0xAB, ─ 0xC4 in code page 437
-  const unsigned char text[] = {'C', 'a', 'f', 0x82, ' ', '5', '0', 0xF8, ' ', 0xAB, 0xC4, '!'};
+  const unsigned char text[] = {'K', 'a', 'f', 0x82, ' ', '5', '0', 0xF8, ' ', 0xAB, 0xC4, '!'};
   for (std::size_t i = 0; i < sizeof text; ++i) r.u8(1028 + i, text[i]);
   EXPECT_TRUE(sameBytes(bytes("TEXT.MQP"), r.b));
   quit(*t);
