@@ -571,6 +571,10 @@ int editField(Form* form, FormField* field, int index) {
   }
   EditBuffer eb(f.buf, width);
   s.moveTo = -1;
+  // A check may run a form of its own (a question window): the field it checks is edited
+  // again afterwards and keeps its arrival text.
+  const char* outerText = s.editText;
+  std::string outerArrival = std::move(s.arrivalText);
   s.editText = f.buf;
   s.arrivalText = path ? pe->text : std::string(f.buf);
   // Type-over: armed on arrival and again whenever a refusal puts the cursor back at the start.
@@ -803,7 +807,8 @@ int editField(Form* form, FormField* field, int index) {
   if (path) copyIntoBuf(f, pathView(pe->text, pathEndOffset(pe->len(), width), width));
   putPadded(win, f.row, f.col, f.buf, width, normal(f));
   setCursorShape(CursorShape::Underline);
-  s.editText = nullptr;
+  s.editText = outerText;
+  s.arrivalText = std::move(outerArrival);
   return result;
 }
 
