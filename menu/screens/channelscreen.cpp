@@ -144,7 +144,7 @@ int refusedField(const CheckResult& r) {
 }
 
 // The Ctrl-E rules hold for a field left with Ctrl-E and for text left as the cursor found
-// it: a value once accepted with Ctrl-E (in this session or before the file was saved) is
+// it: a value once accepted with Ctrl-E (while editing or before the file was saved) is
 // not refused again each time the cursor passes through its field.
 bool ctrlERules(int key) { return key == KC_CTRL_E || !fieldChanged(); }
 
