@@ -142,9 +142,9 @@ TEST(CsvImportOptions, RefusedChoicesNameTheirColumn) {
     std::string message;
   } cases[] = {
       {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,Yes,No,1,No,No,No,No\n",
-       "2 error ANI: Can not make selection. PLUS options not installed in this radio. See MTB #########"},
+       "2 error ANI: Can not make selection. PLUS options not installed in this radio."},
       {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,No,Yes,1,No,No,No,No\n",
-       "2 error Busy: PLUS Options not installed in this radio, busy lockout not allowed.  See MTB #######"},
+       "2 error Busy: PLUS Options not installed in this radio, busy lockout not allowed."},
       {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,Yes,No,No,No\n",
        "2 error Ind: Tone A and B should be programmed in Table 1 (F6 - Tone)."},
       {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,No,No,No,Yes\n",

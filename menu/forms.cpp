@@ -22,6 +22,10 @@ struct FormsState {
   int lastKey = KC_RIGHT;
   int currentField = 0;
   WINDOW* keyBar = nullptr;
+  // The field being edited and its text on arrival (for fieldChanged).
+  const char* editText = nullptr;
+  std::string arrivalText;
+  int moveTo = -1;  // a field the cursor is sent to by a refusing check (moveCursorTo)
 };
 
 FormsState& engine() {
@@ -578,6 +582,13 @@ int filterKey(const FormField* field) {
 int currentField() { return engine().currentField; }
 int lastKey() { return engine().lastKey; }
 
+bool fieldChanged() {
+  const FormsState& s = engine();
+  return s.editText && s.arrivalText != s.editText;
+}
+
+void moveCursorTo(int index) { engine().moveTo = index; }
+
 int editField(Form* form, FormField* field, int index) {
   FormsState& s = engine();
   if (!form || !form->window || !field || !isVisitable(*field)) return s.lastKey;
@@ -606,6 +617,23 @@ int editField(Form* form, FormField* field, int index) {
     copyIntoBuf(f, pe->view());
   }
   EditBuffer eb(f.buf, width);
+  s.moveTo = -1;
+  // A check may run a form of its own (a question window): the field it checks is edited
+  // again afterwards and keeps its arrival text.
+  const char* outerText = s.editText;
+  std::string outerArrival = std::move(s.arrivalText);
+  s.editText = f.buf;
+  s.arrivalText = path ? pe->text : std::string(f.buf);
+  // Type-over: armed on arrival and again whenever a refusal puts the cursor back at the start.
+  const bool typeOver = (f.flags & FF_TYPEOVER) != 0 && isEditable(f) && !path && !toggle;
+  bool fresh = typeOver;
+  // The first character typed into an armed field replaces its text.
+  auto startTyping = [&] {
+    if (fresh) {
+      eb.clear();
+      fresh = false;
+    }
+  };
   auto pos = [&] { return path ? pe->pos : eb.pos; };
   auto len = [&] { return path ? pe->len() : eb.len; };
   auto moveTo = [&](int p) {
@@ -658,8 +686,11 @@ int editField(Form* form, FormField* field, int index) {
     if (!path) eb.cut();
     if (!toggle) store(trim);
     if (!f.check || f.check(win, f.value, f.buf, key, index)) return true;
+    // refused because of another field: the cursor goes there
+    if (s.moveTo >= 0) return true;
     // refused: the text stays, the cursor goes back to the start
     resume(false, 0);
+    fresh = typeOver;
     show();
     return false;
   };
@@ -671,16 +702,25 @@ int editField(Form* form, FormField* field, int index) {
     refreshWindow(win);
     int key = filterKey(&f);
     if (key >= 32 && key <= 126 && isEditable(f)) {
+      startTyping();
       if (path ? pe->type(static_cast<char32_t>(key)) : eb.type(static_cast<char>(key))) show();
       continue;
     }
     if (isTextCode(key) && isEditable(f)) {
       // fieldKey let through only what this field takes: any character into a path, the
       // CP437 byte of one into CP437 text.
+      startTyping();
       const char32_t c = static_cast<char32_t>(key);
       std::optional<std::uint8_t> b = unicodeToCp437(c);
       if (path ? pe->type(c) : (b && eb.type(static_cast<char>(*b)))) show();
       continue;
+    }
+    switch (key) {
+      case KC_LEFT: case KC_RIGHT: case KC_HOME_OF_FIELD: case KC_END_OF_FIELD: case KC_INS:
+      case KC_BS: case KC_DEL: case KC_CLEAR:
+        fresh = false;
+        break;
+      default: break;
     }
     if (isEndingKey(key)) {
       if (pos() < f.min_pos) continue;
@@ -756,8 +796,12 @@ int editField(Form* form, FormField* field, int index) {
         if (!form->page_fn) break;
         if (!path) eb.cut();
         if (!toggle) store(true);
-        bool done = (!f.check || f.check(win, f.value, f.buf, key, index)) &&
-                    form->page_fn(f.buf, key, form, index) != 0;
+        const bool checked = !f.check || f.check(win, f.value, f.buf, key, index);
+        if (!checked && s.moveTo >= 0) {
+          result = key;
+          break;
+        }
+        bool done = checked && form->page_fn(f.buf, key, form, index) != 0;
         // the page function may have given the field a new text
         resume(true, 0);
         show();
@@ -792,6 +836,10 @@ int editField(Form* form, FormField* field, int index) {
           if (f.flags & FF_CHECK_FKEY) {
             store(false);
             if (f.check && !f.check(win, f.value, f.buf, key, index)) {
+              if (s.moveTo >= 0) {
+                result = key;
+                break;
+              }
               resume(false, -1);
               show();
               break;
@@ -825,6 +873,8 @@ int editField(Form* form, FormField* field, int index) {
     putPadded(win, f.row, f.col, f.buf, width, normal(f));
   }
   setCursorShape(CursorShape::Underline);
+  s.editText = outerText;
+  s.arrivalText = std::move(outerArrival);
   return result;
 }
 
@@ -850,6 +900,13 @@ int runForm(Form* form, int first) {
     if (s.lastKey != KC_UP && s.lastKey != KC_DOWN) goal = f.col;
     key = editField(form, &f, i);
     s.lastKey = key;
+    if (s.moveTo >= 0) {
+      // a check sent the cursor to another field
+      i = std::min(s.moveTo, n - 1);
+      s.moveTo = -1;
+      s.lastKey = KC_RIGHT;
+      continue;
+    }
     if (key == KC_BACK || key == KC_CANCEL || key == KC_YES || key == KC_NO) break;
     int next = moveField(*form, i, key, goal);
     if (key != KC_LEFT && key != KC_UP && key != KC_DOWN) s.lastKey = KC_RIGHT;

@@ -27,6 +27,10 @@ inline constexpr std::uint16_t FF_TRIM = 0x80;        // trailing blanks removed
 // Characters beyond ASCII that code page 437 has are typed as their CP437 byte (the name
 // rules then judge them); any other beeps. Path fields take every character as UTF-8.
 inline constexpr std::uint16_t FF_CP437 = 0x100;
+// Number entry: the first printable key after the cursor arrives replaces the whole text (a
+// shorter number typed over a longer one keeps none of its digits); a cursor key, Home, End,
+// Ins, Del or Backspace first switches to editing the text in place.
+inline constexpr std::uint16_t FF_TYPEOVER = 0x200;
 
 // Largest field width; a field's text buffer holds width + 1 characters.
 inline constexpr int FIELD_MAX_WIDTH = 80;
@@ -175,6 +179,12 @@ class DefaultFunctionKeys {
 int currentField();
 // The last code returned by editField in the running form.
 int lastKey();
+// For a check: whether the text of the field being edited differs from the text it had when
+// the cursor arrived (false outside a field).
+bool fieldChanged();
+// For a check that refuses because of a value in another field: the cursor goes to field
+// index of the running form (after the check's notice) instead of staying in its field.
+void moveCursorTo(int index);
 
 // --- Pure parts (no terminal needed) ------------------------------------------------------
 

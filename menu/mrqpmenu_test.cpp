@@ -240,8 +240,13 @@ TEST_F(Menu, ChangeRefusesAFileOfTheWrongLengthAndAcceptsAnyRecord) {
   t->key("F1");
   // the record opens in the editor; leaving it without saving returns to the directory
   ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
-  // the bytes 0x55 make a transmit frequency far outside the band: the field keeps the
-  // cursor until it is corrected
+  // the bytes 0x55 make radio-wide values no screen takes: they get the New record's, and a
+  // notice says so
+  ASSERT_TRUE(t->waitFor("Set as in New: carrier control timer, scan hang time")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Set as in New:"));
+  // they make a transmit frequency far outside the band too: the field keeps the cursor
+  // until it is corrected
   t->key("F10");
   ASSERT_TRUE(t->waitFor("Frequency is out of range.")) << t->last().dump();
   t->key("Enter");

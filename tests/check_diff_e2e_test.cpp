@@ -45,6 +45,24 @@ TEST_F(CheckProgram, CleanFilesStatusZero) {
   EXPECT_EQ(r.err, "");
 }
 
+// The shipped samples open and save in the editor unchanged: none has a refusal. FIRE1's
+// channels 4 and 6 carry STE without both Tonegates, which the editor only advises against.
+TEST_F(CheckProgram, ShippedSamplesHaveNoRefusal) {
+  ConsoleRun r = run({sample("FIRE1.MQP"), sample("PATROL.MQP"), sample("TWOCH.MQP")});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(sample("FIRE1.MQP") + ": 0 refusals, 2 advice.\n"), std::string::npos) << r.out;
+}
+
+// The FIRE1 of earlier releases: Bsy beside a Type-Q4 decode on channels 1 and 2 (two
+// refusals each) and five dialing times the dialing screen refuses.
+TEST_F(CheckProgram, TheEarlierFire1IsRefused) {
+  ConsoleRun r = run({std::string(MRQP_SOURCE_DIR) + "/tests/fixtures/OLDFIRE1.MQP"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("OLDFIRE1.MQP: channel 1: Bsy: Tx Busy lock-out already enabled on this channel.\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("OLDFIRE1.MQP: 9 refusals, 2 advice.\n"), std::string::npos) << r.out;
+}
+
 TEST_F(CheckProgram, EveryFindingThenTheLastLineStatusOne) {
   ASSERT_TRUE(savePersonality(folder.file("BAD.MQP"), refusedRecord()));
   ASSERT_TRUE(savePersonality(folder.file("ONE.MQP"), recordWithOneChannel(RT_SCAN, 1)));

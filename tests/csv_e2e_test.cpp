@@ -189,11 +189,6 @@ TEST_F(CsvTest, TwoChannelUhfPlanFromAChannelListEqualsTheSameValuesTypedInTheEd
   EXPECT_EQ(readBytes(path("CHOSEN.MQP")), readBytes(path("TYPED.MQP")));
 }
 
-// FIRE1 sets Busy together with Type-Q4 decodes on channels 1 and 2, which the editor refuses
-// ("Tx Busy lock-out already enabled on this channel."); an import of it is refused the same
-// way and leaves the file alone.
-const std::vector<std::string> SAMPLES_THE_EDITOR_REFUSES = {"FIRE1.MQP"};
-
 TEST_F(CsvTest, EverySampleGoesOutAndBackInUnchanged) {
   int samples = 0;
   for (const auto& entry : fs::directory_iterator(std::string(MRQP_SOURCE_DIR) + "/samples")) {
@@ -206,18 +201,26 @@ TEST_F(CsvTest, EverySampleGoesOutAndBackInUnchanged) {
     ConsoleRun out = csv({"export", name, "-o", "table.csv"});
     ASSERT_EQ(out.status, 0) << out.err;
     ConsoleRun in = csv({"import", "table.csv", "--into", name});
-    const bool refusedByTheEditor = std::find(SAMPLES_THE_EDITOR_REFUSES.begin(), SAMPLES_THE_EDITOR_REFUSES.end(),
-                                              name) != SAMPLES_THE_EDITOR_REFUSES.end();
-    if (refusedByTheEditor) {
-      EXPECT_EQ(in.status, 1) << in.out;
-      EXPECT_NE(in.out.find("error: Ind: Tx Busy lock-out already enabled on this channel."), std::string::npos)
-          << in.out;
-    } else {
-      EXPECT_EQ(in.status, 0) << in.out << in.err;
-    }
+    EXPECT_EQ(in.status, 0) << in.out << in.err;
     EXPECT_EQ(readBytes(path(name)), before);
   }
   EXPECT_EQ(samples, 3);
+}
+
+// The FIRE1 of earlier releases sets Busy together with Type-Q4 decodes on channels 1 and 2,
+// which the editor refuses ("Tx Busy lock-out already enabled on this channel."); its own
+// table imported back is refused the same way and leaves the file alone.
+TEST_F(CsvTest, AFileTheEditorRefusesIsRefusedOnImportAndLeftAlone) {
+  const std::string name = "OLDFIRE1.MQP";
+  fs::copy_file(std::string(MRQP_SOURCE_DIR) + "/tests/fixtures/" + name, path(name));
+  const std::vector<std::uint8_t> before = readBytes(path(name));
+  ConsoleRun out = csv({"export", name, "-o", "table.csv"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  ConsoleRun in = csv({"import", "table.csv", "--into", name});
+  EXPECT_EQ(in.status, 1) << in.out;
+  EXPECT_NE(in.out.find("error: Ind: Tx Busy lock-out already enabled on this channel."), std::string::npos)
+      << in.out;
+  EXPECT_EQ(readBytes(path(name)), before);
 }
 
 // A table exported from one record means the same in a New one: TWOCH's two channels come

@@ -368,29 +368,37 @@ CheckResult busyCheck(const Personality& p, const EditorState& e, int row) {
 }
 
 CheckResult typeQ4Check(const Personality& p) {
-  for (const ChannelEntry& ch : p.channels) {
+  for (int c = 0; c < CHANNEL_COUNT; ++c) {
+    const ChannelEntry& ch = p.channels[static_cast<std::size_t>(c)];
     const bool table2 = ch.tq4_table != 0;
     const auto& tones = table2 ? p.tq4_table2_tones : p.tq4_table1_tones;
     const bool notKt = table2 ? p.tq4_table2_not_kt != 0 : p.tq4_table1_not_kt != 0;
     const Tq4Messages& m = table2 ? TQ4_TABLE2 : TQ4_TABLE1;
     const bool busy = ch.busy_lockout != 0;
     auto programmed = [&](int t) { return tones[static_cast<std::size_t>(t)] != 0.0; };
+    auto onChannel = [&](std::string_view text, ChannelColumn decode) {
+      CheckResult r = refuse(text);
+      r.channel = c;
+      r.decode = decode;
+      r.column = text == MSG_TQ4_BUSY ? ChannelColumn::BUSY : decode;
+      return r;
+    };
     constexpr int A = 0, B = 1, C = 2, D = 3;
     if (ch.tq4_individual) {
-      if (busy) return refuse(MSG_TQ4_BUSY);
-      if (!programmed(A) || !programmed(B)) return refuse(m.ab);
+      if (busy) return onChannel(MSG_TQ4_BUSY, ChannelColumn::INDIVIDUAL);
+      if (!programmed(A) || !programmed(B)) return onChannel(m.ab, ChannelColumn::INDIVIDUAL);
     }
     if (!notKt && ch.tq4_super) {
-      if (busy) return refuse(MSG_TQ4_BUSY);
-      if (!programmed(C) || !programmed(D)) return refuse(m.cd);
+      if (busy) return onChannel(MSG_TQ4_BUSY, ChannelColumn::SUPER);
+      if (!programmed(C) || !programmed(D)) return onChannel(m.cd, ChannelColumn::SUPER);
     } else if (notKt && ch.tq4_quick) {
-      if (busy) return refuse(MSG_TQ4_BUSY);
-      if (!programmed(B)) return refuse(m.b);
+      if (busy) return onChannel(MSG_TQ4_BUSY, ChannelColumn::QUICK);
+      if (!programmed(B)) return onChannel(m.b, ChannelColumn::QUICK);
     }
     if (ch.tq4_group) {
-      if (busy) return refuse(MSG_TQ4_BUSY);
-      if (!notKt && (!programmed(A) || !programmed(D))) return refuse(m.ad);
-      if (notKt && (!programmed(C) || !programmed(B))) return refuse(m.cb);
+      if (busy) return onChannel(MSG_TQ4_BUSY, ChannelColumn::GROUP);
+      if (!notKt && (!programmed(A) || !programmed(D))) return onChannel(m.ad, ChannelColumn::GROUP);
+      if (notKt && (!programmed(C) || !programmed(B))) return onChannel(m.cb, ChannelColumn::GROUP);
     }
   }
   return {};
@@ -400,7 +408,12 @@ CheckResult saveCheck(const Personality& p) {
   int count = radioChannelCount(p.radio_type);
   for (int c = 0; c < count; ++c) {
     const ChannelEntry& ch = p.channels[static_cast<std::size_t>(c)];
-    if (ch.tx_mhz > 0.0 && ch.rx_mhz == 0.0) return refuse(MSG_PAIR);
+    if (ch.tx_mhz > 0.0 && ch.rx_mhz == 0.0) {
+      CheckResult r = refuse(MSG_PAIR);
+      r.channel = c;
+      r.column = ChannelColumn::RX_FREQ;
+      return r;
+    }
   }
   return typeQ4Check(p);
 }

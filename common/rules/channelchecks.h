@@ -21,9 +21,18 @@ struct Notice {
   bool operator==(const Notice&) const = default;
 };
 
+// The column of a channel's value that a refusal is about (see CheckResult::channel).
+enum class ChannelColumn { NONE, RX_FREQ, BUSY, INDIVIDUAL, GROUP, SUPER, QUICK };
+
 struct CheckResult {
   bool accepted = true;
   std::vector<Notice> notices;
+  // A refusal because of a value of channel `channel` (0-based; -1: none named): the value in
+  // `column` is the one to mend; for a Tx busy lock-out beside a Type-Q4 decode, `column` is
+  // BUSY and `decode` the decode's column.
+  int channel = -1;
+  ChannelColumn column = ChannelColumn::NONE;
+  ChannelColumn decode = ChannelColumn::NONE;
   // The transmit Tonegate was cleared on a channel of a 2- or 8-channel PLUS radio that has a
   // transmit frequency and no answer yet: the default window is to be shown and its answer
   // given to applyTxDefaultAnswer.
@@ -41,10 +50,10 @@ inline constexpr std::string_view MSG_TONE_RANGE =
     "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz";
 inline constexpr std::string_view MSG_STE = "STE does not operate properly without RX and TX T.Gs";
 inline constexpr std::string_view MSG_ANI_NO_PLUS = "Can not make selection. PLUS options not installed";
-inline constexpr std::string_view MSG_ANI_NO_PLUS_2 = "in this radio. See MTB #########";
+inline constexpr std::string_view MSG_ANI_NO_PLUS_2 = "in this radio.";
 inline constexpr std::string_view MSG_ANI_NO_CODE = "Can not make selection. ANI is not programmed.";
 inline constexpr std::string_view MSG_BUSY_NO_PLUS = "PLUS Options not installed in this radio,";
-inline constexpr std::string_view MSG_BUSY_NO_PLUS_2 = "busy lockout not allowed.  See MTB #######";
+inline constexpr std::string_view MSG_BUSY_NO_PLUS_2 = "busy lockout not allowed.";
 inline constexpr std::string_view MSG_BUSY_TQ4 = "T-Q4 enabled on this channel, busy not allowed";
 inline constexpr std::string_view MSG_TQ4_BUSY = "Tx Busy lock-out already enabled on this channel.";
 inline constexpr std::string_view MSG_PAIR =
@@ -100,7 +109,8 @@ void applyTxDefaultAnswer(int channel, bool overrideDefault, std::string& txTgOv
 CheckResult steCheck(const Personality& p, const EditorState& e, int row);
 CheckResult aniCheck(const Personality& p, const EditorState& e, int row);
 CheckResult busyCheck(const Personality& p, const EditorState& e, int row);
-// The Type-Q4 decode check over all 16 channels: the first failure refuses.
+// The Type-Q4 decode check over all 16 channels: the first failure refuses, naming its
+// channel and column.
 CheckResult typeQ4Check(const Personality& p);
 // Before saving: every channel of the radio with a transmit frequency has a receive one, then
 // the Type-Q4 check.

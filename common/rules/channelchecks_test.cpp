@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrequencyCase{"UhfFiveKilohertzWidened", 3, BAND_440_470, "460.005", true, true, {}, 1},
         FrequencyCase{"UhfOffRasterWidened", 3, BAND_440_470, "460.001", true, false,
                       MSG_OUT_OF_RANGE, 0},
+        FrequencyCase{"UpperBandEdge", 1, BAND_150_174, "174.0", false, true, {}, 1},
+        FrequencyCase{"LowerBandEdge", 1, BAND_150_174, "150.0", false, true, {}, 1},
+        FrequencyCase{"JustAboveBand", 1, BAND_150_174, "174.005", false, false, MSG_OUT_OF_RANGE, 0},
+        FrequencyCase{"FiveBelowBandWidened", 1, BAND_150_174, "145.0", true, true, {}, 1},
+        FrequencyCase{"UpperWidenedEdge", 1, BAND_150_174, "184.0", true, true, {}, 1},
+        FrequencyCase{"BeyondUpperWidenedEdge", 1, BAND_150_174, "184.005", true, false,
+                      MSG_OUT_OF_RANGE, 0},
         FrequencyCase{"Letters", 1, BAND_150_174, "15a.805", false, false, MSG_NOT_NUMERIC, 0},
         FrequencyCase{"EmptyIsNoFrequency", 1, BAND_150_174, "", false, true, {}, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
@@ -89,6 +96,16 @@ TEST(TxFrequencyFill, CopiesIntoAnEmptyReceiveSideOnlyWithItsRaster) {
   EXPECT_DOUBLE_EQ(b.ch(2).rx_mhz, 460.005);
   EXPECT_EQ(b.ch(2).rx_5k_raster, 1);
   EXPECT_EQ(b.ch(2).tx_5k_raster, 0);
+}
+
+TEST(TxFrequencyFill, FilledReceiveSideGetsItsXtalBit) {
+  // 136.560 MHz lies in the Xtal window of a 2-channel VHF 136-153 radio (136.540 + 40 kHz)
+  Bench b(RT_TWO_CHANNEL, 0, 0);
+  ASSERT_TRUE(txFrequencyCheck(b.at(1), "136.560", false, BAND_136_153).accepted);
+  EXPECT_DOUBLE_EQ(b.ch(1).rx_mhz, 136.560);
+  EXPECT_EQ(b.ch(1).power_bits & PWR_XTAL, PWR_XTAL);
+  EXPECT_EQ(b.e.rows[1].power & PWR_XTAL, PWR_XTAL);
+  EXPECT_EQ(b.ch(0).power_bits & PWR_XTAL, 0);
 }
 
 TEST(TxFrequencyFill, ReachesTheChannelOfTheSecondPage) {
@@ -321,10 +338,20 @@ TEST(OptionChecks, BusyNeedsPlusAndNoTypeQ4Decode) {
   scan.e.currentPage = 1;
   scan.e.rows[2].busy = 1;
   EXPECT_TRUE(busyCheck(scan.p, scan.e, 2).accepted);
-  scan.ch(10).tq4_quick = 1;  // row 2 of page 1 is channel 11
-  r = busyCheck(scan.p, scan.e, 2);
-  EXPECT_FALSE(r.accepted);
-  EXPECT_EQ(r.notices, one(MSG_BUSY_TQ4));
+  // row 2 of page 1 is channel 11: each of the four decodes there refuses the lock-out
+  for (std::uint8_t ChannelEntry::*decode : {&ChannelEntry::tq4_individual, &ChannelEntry::tq4_group,
+                                             &ChannelEntry::tq4_super, &ChannelEntry::tq4_quick}) {
+    Bench one4(RT_SCAN, 1, 1);
+    one4.e.currentPage = 1;
+    one4.e.rows[2].busy = 1;
+    one4.ch(10).*decode = 1;
+    r = busyCheck(one4.p, one4.e, 2);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.notices, one(MSG_BUSY_TQ4));
+    one4.ch(2).*decode = 1;  // the same decode on row 2 of the first page is another channel
+    one4.ch(10).*decode = 0;
+    EXPECT_TRUE(busyCheck(one4.p, one4.e, 2).accepted);
+  }
 }
 
 struct Tq4Case {
@@ -334,6 +361,8 @@ struct Tq4Case {
   std::array<double, 4> tones;
   std::uint8_t ind, grp, spr, qck, busy;
   std::string_view message;  // empty: passes
+  ChannelColumn column = ChannelColumn::NONE;  // the value to mend
+  ChannelColumn decode = ChannelColumn::NONE;  // the decode the refusal is about
 };
 
 class TypeQ4 : public ::testing::TestWithParam<Tq4Case> {};
@@ -351,7 +380,15 @@ TEST_P(TypeQ4, FirstFailureNamesTheTable) {
   EXPECT_EQ(r.accepted, k.message.empty());
   if (k.message.empty()) EXPECT_TRUE(r.notices.empty());
   else EXPECT_EQ(r.notices, one(k.message));
+  // the refusal names channel 6 and the column to mend there
+  EXPECT_EQ(r.channel, k.message.empty() ? -1 : 5);
+  EXPECT_EQ(r.column, k.column);
+  EXPECT_EQ(r.decode, k.decode);
 }
+
+constexpr ChannelColumn IND = ChannelColumn::INDIVIDUAL, GRP = ChannelColumn::GROUP,
+                        SPR = ChannelColumn::SUPER, QCK = ChannelColumn::QUICK,
+                        BSY = ChannelColumn::BUSY;
 
 constexpr std::array<double, 4> ALL = {1000.0, 1100.0, 1200.0, 1300.0};
 constexpr std::array<double, 4> NONE = {0.0, 0.0, 0.0, 0.0};
@@ -362,26 +399,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TypeQ4,
     ::testing::Values(
         Tq4Case{"IndividualTable1", 0, false, NONE, 1, 0, 0, 0, 0,
-                "Tone A and B should be programmed in Table 1 (F6 - Tone)."},
+                "Tone A and B should be programmed in Table 1 (F6 - Tone).", IND, IND},
         Tq4Case{"IndividualTable2", 1, false, ONLY_B, 1, 0, 0, 0, 0,
-                "Tone A and B should be programmed in Table 2 (F6 - Tone)."},
-        Tq4Case{"IndividualBusy", 0, false, ALL, 1, 0, 0, 0, 1, MSG_TQ4_BUSY},
+                "Tone A and B should be programmed in Table 2 (F6 - Tone).", IND, IND},
+        Tq4Case{"IndividualBusy", 0, false, ALL, 1, 0, 0, 0, 1, MSG_TQ4_BUSY, BSY, IND},
+        Tq4Case{"SuperBusy", 0, false, ALL, 0, 0, 1, 0, 1, MSG_TQ4_BUSY, BSY, SPR},
+        Tq4Case{"QuickBusy", 0, true, ALL, 0, 0, 0, 1, 1, MSG_TQ4_BUSY, BSY, QCK},
         Tq4Case{"SuperTable1", 0, false, NO_D, 0, 0, 1, 0, 0,
-                "Tone C and D should be programmed in Table 1 (F6 - Tone)."},
+                "Tone C and D should be programmed in Table 1 (F6 - Tone).", SPR, SPR},
         Tq4Case{"SuperTable2", 1, false, NO_D, 0, 0, 1, 0, 0,
-                "Tone C and D are not programmed in Table 2 (F6 - Tone)."},
+                "Tone C and D are not programmed in Table 2 (F6 - Tone).", SPR, SPR},
         Tq4Case{"SuperIgnoredWithoutKt", 0, true, NONE, 0, 0, 1, 0, 0, {}},
         Tq4Case{"QuickTable1", 0, true, NONE, 0, 0, 0, 1, 0,
-                "Tone B should be programmed in Table 1 (F6 - Tone)."},
+                "Tone B should be programmed in Table 1 (F6 - Tone).", QCK, QCK},
         Tq4Case{"QuickTable2", 1, true, NONE, 0, 0, 0, 1, 0,
-                "Tone B should be programmed in Table 2 (F6 - Tone)."},
+                "Tone B should be programmed in Table 2 (F6 - Tone).", QCK, QCK},
         Tq4Case{"QuickWithToneB", 1, true, ONLY_B, 0, 0, 0, 1, 0, {}},
         Tq4Case{"QuickIgnoredInKt", 0, false, NONE, 0, 0, 0, 1, 0, {}},
         Tq4Case{"GroupKtTable1", 0, false, NO_D, 0, 1, 0, 0, 0,
-                "Tone A and D should be programmed in Table 1 (F6 - Tone)."},
+                "Tone A and D should be programmed in Table 1 (F6 - Tone).", GRP, GRP},
         Tq4Case{"GroupNotKtTable2", 1, true, ONLY_B, 0, 1, 0, 0, 0,
-                "Tone C and B should be programmed in Table 2 (F6 - Tone)."},
-        Tq4Case{"GroupBusy", 1, true, ALL, 0, 1, 0, 0, 1, MSG_TQ4_BUSY},
+                "Tone C and B should be programmed in Table 2 (F6 - Tone).", GRP, GRP},
+        Tq4Case{"GroupBusy", 1, true, ALL, 0, 1, 0, 0, 1, MSG_TQ4_BUSY, BSY, GRP},
         Tq4Case{"AllProgrammed", 1, false, ALL, 1, 1, 1, 0, 0, {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
@@ -394,6 +433,8 @@ TEST(SaveCheck, TransmitWithoutReceiveOnAChannelOfTheRadioIsRefused) {
   CheckResult r = saveCheck(p);
   EXPECT_FALSE(r.accepted);
   EXPECT_EQ(r.notices, one(MSG_PAIR));
+  EXPECT_EQ(r.channel, 1);
+  EXPECT_EQ(r.column, ChannelColumn::RX_FREQ);
   p.channels[1].rx_mhz = 151.805;
   EXPECT_TRUE(saveCheck(p).accepted);
   p.channels[15].tq4_individual = 1;  // a 2-channel record still runs the Type-Q4 check

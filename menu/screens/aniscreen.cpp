@@ -43,9 +43,9 @@ enum : int {
 FormField aniFields[] = {
     labelField(1, 13, "A.N.I. Options Programming  ", PC_RED),
     labelField(3, 8, "A.N.I. Code", ROW_LABEL_ATTR),
-    entryField(0, 3, 38, 5, 'U', "ani_code.hlp", "Enter A.N.I. code", codeFieldCheck),
+    entryField(FF_TYPEOVER, 3, 38, 5, 'U', "ani_code.hlp", "Enter A.N.I. code", codeFieldCheck),
     labelField(4, 8, "PTT A.N.I. Delay (msec)", ROW_LABEL_ATTR),
-    entryField(0, 4, 38, 4, 'I', "ani_del.hlp", "Enter A.N.I. Delay in 100 msec increments",
+    entryField(FF_TYPEOVER, 4, 38, 4, 'I', "ani_del.hlp", "Enter A.N.I. Delay in 100 msec increments",
                delayFieldCheck),
     labelField(5, 8, "PTT A.N.I. Transmission", ROW_LABEL_ATTR),
     toggleField(5, 38, 5, 0, "End  /Front", "ani_opt.hlp"),
@@ -55,10 +55,10 @@ FormField aniFields[] = {
     entryField(FF_SELECT | FF_CHECK_FKEY, 8, 38, 3, 'C', "emer_on.hlp",
                "Press TAB to toggle, F9 for Help", emergencySwitchCheck),
     labelField(9, 10, "How many repeat xmits", ROW_LABEL_ATTR),
-    entryField(0, 9, 38, 2, 'U', "emer_rep.hlp", "Input number of times to repeat auto-transmit",
+    entryField(FF_TYPEOVER, 9, 38, 2, 'U', "emer_rep.hlp", "Input number of times to repeat auto-transmit",
                countFieldCheck),
     labelField(10, 10, "Delay between repeats", ROW_LABEL_ATTR),
-    entryField(0, 10, 38, 2, 'U', "emer_gap.hlp", "Input delay time between auto-tx (sec.)",
+    entryField(FF_TYPEOVER, 10, 38, 2, 'U', "emer_gap.hlp", "Input delay time between auto-tx (sec.)",
                countFieldCheck),
     labelField(11, 10, "Beep on transmit", ROW_LABEL_ATTR),
     toggleField(11, 38, 3, 0, "Yes/No ", "emer_bep.hlp"),
@@ -66,7 +66,7 @@ FormField aniFields[] = {
     entryField(FF_SELECT | FF_CHECK_FKEY, 13, 38, 3, 'C', "home_on.hlp",
                "Press TAB to toggle, F9 for Help", homeSwitchCheck),
     labelField(14, 10, "Home Channel", ROW_LABEL_ATTR),
-    entryField(0, 14, 38, 2, 'I', "home.hlp", "Enter Channel Number", homeChannelFieldCheck),
+    entryField(FF_TYPEOVER, 14, 38, 2, 'I', "home.hlp", "Enter Channel Number", homeChannelFieldCheck),
 };
 
 Form aniForm{.top = 5, .left = 14, .bottom = 20, .right = 65,

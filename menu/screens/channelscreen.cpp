@@ -9,6 +9,7 @@
 #include "editorstart.h"
 #include "encoder.h"
 #include "forms.h"
+#include "loadrepair.h"
 #include "messagebox.h"
 #include "optionscreen.h"
 #include "radiodialogs.h"
@@ -81,8 +82,10 @@ int rowsInUse() { return menuState().personality.radio_type == RT_TWO_CHANNEL ? 
 
 // --- Checks ------------------------------------------------------------------------------
 
+// A check's notices; a refusal without one sounds the bell, so the screen never looks frozen.
 void showNotices(const CheckResult& r) {
   for (const Notice& n : r.notices) messageBox(MB_ATTR, n.text, MB_WAIT, n.second);
+  if (!r.accepted && r.notices.empty()) errorBeep();
 }
 
 void fillAndDraw(Form* f) {
@@ -108,15 +111,53 @@ BandLimits limits() {
   return {s.display.lower_mhz, s.display.upper_mhz};
 }
 
+int rowField(ChannelColumn column) {
+  switch (column) {
+    case ChannelColumn::RX_FREQ: return RF_RX_FREQ;
+    case ChannelColumn::BUSY: return RF_BUSY;
+    case ChannelColumn::INDIVIDUAL: return RF_IND;
+    case ChannelColumn::GROUP: return RF_GRP;
+    case ChannelColumn::SUPER: return RF_SPR;
+    case ChannelColumn::QUICK: return RF_QCK;
+    case ChannelColumn::NONE: break;
+  }
+  return -1;
+}
+
+void turnToPage(int page);
+
+// The field of the active form that a refusal naming a channel's value points at, its page
+// turned to first; -1 when the refusal names none (or the view cannot show it).
+int refusedField(const CheckResult& r) {
+  if (r.accepted || r.channel < 0 || r.channel >= CHANNEL_COUNT) return -1;
+  const int page = r.channel / CHANNEL_ROWS;
+  const int row = r.channel % CHANNEL_ROWS;
+  if (page != menuState().editor.currentPage) {
+    if (menuState().setup.radio_type != RT_SCAN) return -1;
+    turnToPage(page);
+  }
+  // Busy lock-out beside a decode: the Bsy toggle, or the decode where Bsy is not shown.
+  for (ChannelColumn column : {r.column, r.decode}) {
+    int i = rowField(column);
+    if (i >= 0 && isVisitable(activeForm->fields[indexOf(row, i)])) return indexOf(row, i);
+  }
+  return -1;
+}
+
+// The Ctrl-E rules hold for a field left with Ctrl-E and for text left as the cursor found
+// it: a value once accepted with Ctrl-E (while editing or before the file was saved) is
+// not refused again each time the cursor passes through its field.
+bool ctrlERules(int key) { return key == KC_CTRL_E || !fieldChanged(); }
+
 int txFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
-  CheckResult r = txFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  CheckResult r = txFrequencyCheck(editAt(rowOf(index)), buf, ctrlERules(key), limits());
   showNotices(r);
   if (r.accepted) fillAndDraw(activeForm);
   return r.accepted ? 1 : 0;
 }
 
 int rxFrequencyField(WINDOW*, void*, char* buf, int key, int index) {
-  CheckResult r = rxFrequencyCheck(editAt(rowOf(index)), buf, key == KC_CTRL_E, limits());
+  CheckResult r = rxFrequencyCheck(editAt(rowOf(index)), buf, ctrlERules(key), limits());
   showNotices(r);
   if (r.accepted) fillAndDraw(activeForm);
   return r.accepted ? 1 : 0;
@@ -176,7 +217,7 @@ int tonegateField(WINDOW*, void*, char* buf, int key, int index) {
   MenuState& s = menuState();
   int row = rowOf(index);
   bool transmit = fieldOf(index) == RF_TX_TG;
-  CheckResult r = tonegateCheck(editAt(row), transmit, buf, key == KC_CTRL_E,
+  CheckResult r = tonegateCheck(editAt(row), transmit, buf, ctrlERules(key),
                                 s.editor.txDefaultAnswered);
   showNotices(r);
   if (r.askTxDefault) {
@@ -212,7 +253,9 @@ int typeQ4Field(WINDOW*, void*, char*, int, int) {
   MenuState& s = menuState();
   storeRowOptions(s.editor, s.personality);
   CheckResult r = typeQ4Check(s.personality);
+  int target = refusedField(r);
   showNotices(r);
+  if (target >= 0) moveCursorTo(target);
   return r.accepted ? 1 : 0;
 }
 
@@ -286,13 +329,13 @@ void buildFields(FormField* fields, bool decode) {
       n.value = &r.number;
       return n;
     }();
-    f[RF_TX_FREQ] = entryField(FF_CHECK_FKEY, row, 5, 9, 'D', "freq.hlp",
+    f[RF_TX_FREQ] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 5, 9, 'D', "freq.hlp",
                                "Enter transmit frequency in Mhz", txFrequencyField, &r.tx_mhz);
-    f[RF_RX_FREQ] = entryField(FF_CHECK_FKEY, row, 15, 9, 'D', "freq.hlp",
+    f[RF_RX_FREQ] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 15, 9, 'D', "freq.hlp",
                                "Enter receive frequency in Mhz", rxFrequencyField, &r.rx_mhz);
-    f[RF_TX_TG] = entryField(FF_CHECK_FKEY, row, 25, 5, 'C', "tn_gate.hlp",
+    f[RF_TX_TG] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 25, 5, 'C', "tn_gate.hlp",
                              "Enter Tonegate Tone/Code", tonegateField, r.tx_tg);
-    f[RF_RX_TG] = entryField(FF_CHECK_FKEY, row, 32, 5, 'C', "tn_gate.hlp",
+    f[RF_RX_TG] = entryField(FF_CHECK_FKEY | FF_TYPEOVER, row, 32, 5, 'C', "tn_gate.hlp",
                              "Enter Tonegate Tone/Code", tonegateField, r.rx_tg);
     f[RF_POWER] = toggleField(row, 40, 2, 0, "Lo/Hi", "power.hlp", storeOptionsField, &r.power);
     f[RF_STE] = toggleField(row, 43, 3, 0, "Yes/No ", "ste.hlp", optionField<steCheck>, &r.ste);
@@ -351,28 +394,40 @@ void setHeadingTexts() {
 
 // --- Paging ------------------------------------------------------------------------------
 
+void turnToPage(int page) {
+  MenuState& s = menuState();
+  savePage(s.editor, s.personality);
+  s.editor.currentPage = page;
+  loadPage(s.editor, s.personality);
+  showDecodeColumns();
+  clearFillDraw(activeForm);
+}
+
 int pageKey(char*, int key, Form*, int) {
   MenuState& s = menuState();
   if (s.setup.radio_type != RT_SCAN) {
     messageBox(PC_GREY, "No additional pages available.", MB_WAIT);
     return 1;
   }
-  savePage(s.editor, s.personality);
-  if (key == KC_PGDN && s.editor.currentPage == 0) s.editor.currentPage = 1;
-  else if (key == KC_PGUP && s.editor.currentPage == 1) s.editor.currentPage = 0;
-  loadPage(s.editor, s.personality);
-  showDecodeColumns();
-  clearFillDraw(activeForm);
+  int page = s.editor.currentPage;
+  if (key == KC_PGDN && page == 0) page = 1;
+  else if (key == KC_PGUP && page == 1) page = 0;
+  turnToPage(page);
   return 1;
 }
 
 // --- Start, exit -------------------------------------------------------------------------
+
+// What was mended in the record as it was opened, told once the screen is drawn.
+RepairNotice openingNotice;
 
 void startSequence() {
   MenuState& s = menuState();
   if (s.isNewPersonality) {
     showTitle("New", "L1-B");
     s.currentName = "New";
+  } else {
+    openingNotice = repairNotice(repairLoadedRecord(s.personality));
   }
   startEditing(s.personality, s.editor, s.setup, s.txTgOverride, s.isNewPersonality);
   refreshSetupDisplay(s);
@@ -381,8 +436,12 @@ void startSequence() {
   setRowsVisible();
 }
 
+// The field the editor goes back to after a refused save (-1: where it was).
+int refusedSaveField = -1;
+
 int beforeSave() {
   CheckResult r = saveCheck(menuState().personality);
+  refusedSaveField = refusedField(r);
   showNotices(r);
   return r.accepted ? 1 : 0;
 }
@@ -421,6 +480,11 @@ void runEditor() {
     setAniBusyVisible();
     clearFillDraw(&optionsForm);
     clearFillDraw(&decodeForm);
+    if (!openingNotice.first.empty()) {
+      activateForm(activeForm);
+      messageBox(MB_ATTR, openingNotice.first, MB_WAIT, openingNotice.second);
+    }
+    openingNotice = {};
     int field = 0;
     for (;;) {
       bindKey(PK_F1, KC_YES);
@@ -431,7 +495,9 @@ void runEditor() {
         clearFillDraw(activeForm);
         continue;
       }
+      refusedSaveField = -1;
       if (exitProcedure() == KC_BACK) break;
+      if (refusedSaveField >= 0) field = refusedSaveField;
     }
   }
   s.channelInUse.fill(false);

@@ -284,7 +284,7 @@ TEST_F(Editor, SwapKeepsTheFieldIndex) {
 
 // --- Option columns ----------------------------------------------------------------------------
 
-TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksTheToggle) {
+TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereGetsTheCursor) {
   radio(2, 1, 1);
   auto t = startNew();
   for (int i = 0; i < 10; ++i) t->key("Enter");
@@ -301,13 +301,42 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksT
   t->key("F2");
   ASSERT_TRUE(t->waitForRow(2, "Directory"));
 
-  // Channel 12 decodes individual calls from table 2 without its tones: the save check
-  // refuses, and setting Grp on channel 1, whose table 1 has every tone, is refused with
-  // channel 12's message.
+  // Channel 12 decodes individual calls from table 2 without its tones. Setting Ind on
+  // channel 1, whose table 1 has every tone, is refused with channel 12's message, and the
+  // cursor goes to channel 12's Ind on page 2, where turning it off mends the record.
   Record r = newRecord(2, 1, 1);
   r.f64(882, 1000.0), r.f64(890, 1100.0), r.f64(898, 1200.0), r.f64(906, 1300.0);
   r.u8(channelAt(12) + TQ4_TABLE, 1);
   r.u8(channelAt(12) + TQ4_IND, 1);
+  writeRecord("TQ4.MQP", r);
+  auto onChannel12 = [](const Screen& x) { return x.text(ROW0 + 3, 2, 2) == "12"; };
+  auto saveOver = [&] {
+    t->key("F10");
+    ASSERT_TRUE(t->waitFor("Save Personality"));
+    t->key("F1");
+    ASSERT_TRUE(t->waitFor("File exists. Press 'Y' to overwrite")) << t->last().dump();
+    t->type("Y");
+    ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  };
+  openWithChange(*t, "TQ4");
+  for (int i = 0; i < 10; ++i) t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
+  t->keys({"Tab", "Enter"});
+  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
+  ASSERT_TRUE(t->waitUntil(onChannel12)) << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, ROW0 + 3, COL_IND));
+  t->keys({"Tab", "Enter"});  // Ind off on channel 12: the check passes, the cursor moves on
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 3, COL_GRP)) << t->capture().dump();
+  saveOver();
+  if (HasFatalFailure()) return;
+  Record mended = r;
+  mended.u8(channelAt(1) + TQ4_IND, 1);
+  mended.u8(channelAt(12) + TQ4_IND, 0);
+  EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), mended.b));
+
+  // The save check refuses the same record with the same message and the same cursor move.
   writeRecord("TQ4.MQP", r);
   openWithChange(*t, "TQ4");
   t->key("F10");
@@ -316,24 +345,15 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereBlocksT
   ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Save Personality"));
-  EXPECT_TRUE(t->capture().contains("Channel Data Screen"));
   EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
-  for (int i = 0; i < 10; ++i) t->key("Enter");
-  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  // Channel 1 may decode individual calls (table 1 has its tones), but the check of all 16
-  // channels fails on channel 12: the toggle keeps the cursor, whichever way it is set,
-  // until channel 12's tones are programmed (F6).
+  ASSERT_TRUE(t->waitUntil(onChannel12)) << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, ROW0 + 3, COL_IND));
   t->keys({"Tab", "Enter"});
-  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
-  t->key("Enter");
-  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
-  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  t->keys({"Tab", "Right"});
-  ASSERT_TRUE(t->waitFor("Tone A and B should be programmed in Table 2 (F6 - Tone).")) << t->last().dump();
-  t->key("Enter");
-  ASSERT_TRUE(t->waitForGone("Tone A and B should"));
-  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND));
-  EXPECT_TRUE(t->running());
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 3, COL_GRP)) << t->capture().dump();
+  saveOver();
+  if (HasFatalFailure()) return;
+  r.u8(channelAt(12) + TQ4_IND, 0);
+  EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
 }
 
 TEST_F(Editor, SuperAndQuickSwapWithTheFormatOfTheTable) {
@@ -374,14 +394,16 @@ TEST_F(Editor, BusyAndAniNeedPlusAndAniNeedsACode) {
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_BSY));
   t->keys({"Tab", "Enter"});
   ASSERT_TRUE(t->waitFor("PLUS Options not installed in this radio,")) << t->last().dump();
-  EXPECT_TRUE(t->capture().contains("busy lockout not allowed.  See MTB #######"));
+  EXPECT_TRUE(t->capture().contains("busy lockout not allowed."));
+  EXPECT_FALSE(t->capture().contains("MTB"));  // no bulletin number to point at
   t->key("Enter");
   EXPECT_TRUE(cursorAt(*t, ROW0, COL_BSY));
   t->keys({"Tab", "Left"});
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_ANI));
   t->keys({"Tab", "Enter"});
   ASSERT_TRUE(t->waitFor("Can not make selection. PLUS options not installed")) << t->last().dump();
-  EXPECT_TRUE(t->capture().contains("in this radio. See MTB #########"));
+  EXPECT_TRUE(t->capture().contains("in this radio."));
+  EXPECT_FALSE(t->capture().contains("MTB"));
   t->key("Enter");
   t->key("Tab");
   t->key("F10");
@@ -792,6 +814,231 @@ TEST_F(Editor, RandomKeysNeitherCrashNorCorruptTheRecord) {
     auto t = startChange(name.substr(0, name.size() - 4));
     EXPECT_TRUE(t->capture().contains("Channel Data Screen")) << name;
   }
+}
+
+// --- Number entry, Ctrl-E values, refusals elsewhere, loaded values, text characters ----------
+
+TEST_F(Editor, NumberTypedOverAFieldReplacesItAndCursorKeysEditInPlace) {
+  radio(2, 1, 1);
+  auto t = startNew();
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("158.985");
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX));
+  t->key("Left");  // back to the transmit frequency
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  // typed over: 154.1, not 154.185 with the old digits left behind
+  t->type("154.1");
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_TX, 9) == "154.1    "; }))
+      << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX));
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_TX, 9) == "154.10000"; }));
+  // Right first: the digit replaces only the one under the cursor
+  t->key("Left");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->key("Right");
+  t->type("6");
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX));
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_TX, 9) == "164.10000"; }))
+      << t->last().dump();
+  // Backspace first edits in place too (at the start of the field it removes nothing)
+  t->keys({"BSpace"});
+  t->type("1");
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TXTG));
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_RX, 9) == "158.98500"; }))
+      << t->last().dump();  // "1" over the "1" of 158.98500
+  saveAs(*t, "TYPED");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  Record r = newRecord(2, 1, 1);
+  channel(r, 1, 164.1, 158.985, 1, 1, {"", 0, 0}, {"", 0, 0});  // both on the 5 kHz raster
+  EXPECT_TRUE(sameBytes(bytes("TYPED.MQP"), r.b));
+  quit(*t);
+}
+
+TEST_F(Editor, ValueAcceptedWithCtrlEStaysAcceptedUntilEdited) {
+  radio(2, 1, 3);  // UHF 440-470: 12.5 kHz raster, 5 kHz and 10 MHz beyond the band with Ctrl-E
+  auto t = startNew();
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("460.005");
+  t->key("C-e");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX));  // the receive side follows
+  t->key("Down");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_RX));
+  t->key("Left");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_TX));
+  t->type("475.0");  // above the band
+  t->key("C-e");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_RX));
+  // Passed through unchanged with Up, Down and Enter: no notice, the cursor moves on
+  t->keys({"Up", "Left"});
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->key("Down");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_TX)) << t->capture().dump();
+  t->key("Up");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX)) << t->capture().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX)) << t->capture().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TXTG)) << t->capture().dump();
+  EXPECT_EQ(t->bells(), 0);
+  // Edited, it is judged as typed: 460.015 is off the 12.5 kHz raster
+  t->keys({"Left", "Left"});
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("460.015");
+  t->key("Enter");
+  ASSERT_TRUE(t->waitFor("Incorrect channel spacing.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Incorrect channel spacing."));
+  EXPECT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->key("C-e");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX));
+  saveAs(*t, "CTRLE");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  Record r = newRecord(2, 1, 3);
+  channel(r, 1, 460.015, 460.005, 1, 1, {"", 0, 0}, {"", 0, 0});  // 5 kHz raster
+  channel(r, 2, 475.0, 475.0, 0, 0, {"", 0, 0}, {"", 0, 0});      // 12.5 kHz raster
+  EXPECT_TRUE(sameBytes(bytes("CTRLE.MQP"), r.b));
+
+  // Reopened: both values pass with Down, Enter and F10, and nothing asks for Ctrl-E.
+  openWithChange(*t, "CTRLE");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->key("Down");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_TX)) << t->capture().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_RX)) << t->capture().dump();
+  t->keys({"Left", "Up"});
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX)) << t->capture().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  EXPECT_FALSE(t->capture().contains("Frequency is out of range."));
+  EXPECT_EQ(t->bells(), 1);  // the spacing notice above, and nothing since
+  t->key("F2");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  EXPECT_TRUE(sameBytes(bytes("CTRLE.MQP"), r.b));
+  quit(*t);
+}
+
+TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
+  // The FIRE1 shipped before: channels 1 and 2 have Tx busy lock-out beside a Type-Q4 decode.
+  std::vector<std::uint8_t> old =
+      test::readBytes(std::string(MRQP_SOURCE_DIR) + "/tests/fixtures/OLDFIRE1.MQP");
+  ASSERT_EQ(old.size(), 1278u);
+  ASSERT_TRUE(test::writeBytes(dir.file("FIRE1.MQP"), old));
+  radio(2, 1, 1);
+  auto t = startChange("FIRE1");
+  t->key("End");  // the last field: a Type-Q4 decode, whose check judges every channel
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Tx Busy lock-out already enabled"));
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_BSY)) << t->capture().dump();  // channel 1's Bsy
+  t->keys({"Tab", "Enter"});  // No
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TB)) << t->capture().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality"));
+  t->key("F1");  // the save check finds channel 2
+  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Save Personality"));
+  ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_BSY)) << t->capture().dump();
+  t->keys({"Tab", "F10"});
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("File exists. Press 'Y' to overwrite")) << t->last().dump();
+  t->type("Y");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  std::vector<std::uint8_t> mended = old;
+  mended[channelAt(1) + BUSY] = 0;
+  mended[channelAt(2) + BUSY] = 0;
+  EXPECT_TRUE(sameBytes(bytes("FIRE1.MQP"), mended));
+  quit(*t);
+}
+
+TEST_F(Editor, RefusalWithoutANoticeSoundsTheBell) {
+  radio(2, 1, 1);
+  auto t = startNew();
+  t->key("F7");
+  ASSERT_TRUE(t->waitFor("Radio Options")) << t->last().dump();
+  t->key("F8");
+  ASSERT_TRUE(t->waitFor("Automatic Dialing Table")) << t->last().dump();
+  ASSERT_TRUE(cursorAt(*t, 12, 28));
+  t->key("Enter");  // no digits: an empty location
+  ASSERT_TRUE(cursorAt(*t, 12, 43));
+  int before = t->bells();
+  t->type("6000");  // above 5000 ms
+  t->key("Enter");
+  EXPECT_TRUE(t->waitForBells(before + 1)) << t->last().dump();
+  EXPECT_TRUE(cursorAt(*t, 12, 43));
+  EXPECT_FALSE(t->capture().contains("Press enter to continue"));
+  t->type("600");
+  t->key("Enter");
+  EXPECT_TRUE(cursorAt(*t, 12, 51));
+}
+
+TEST_F(Editor, LoadedValuesTheEditorCannotHoldAreToldOnceAndNotSaved) {
+  Record r = newRecord(2, 1, 1);
+  for (int n : {1, 3})
+    for (std::size_t i = 0; i < 16; ++i) r.u8(channelAt(n) + i, 0xFF);  // erased memory
+  r.f32(16, 0.0f);  // scan hang time 0.0 s
+  writeRecord("DAMAGED.MQP", r);
+  radio(2, 1, 1);
+  auto t = startChange("DAMAGED");
+  ASSERT_TRUE(t->waitFor("Not a number, cleared: channels 1, 3")) << t->last().dump();
+  EXPECT_TRUE(t->capture().contains("Set as in New: scan hang time"));
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Not a number"));
+  EXPECT_EQ(t->capture().text(ROW0, COL_TX, 9), "         ");
+  EXPECT_FALSE(t->capture().contains("nan"));
+  // the scan screen shows the New record's 2.0 s and can be left
+  t->key("F7");
+  ASSERT_TRUE(t->waitFor("Radio Options"));
+  t->key("F6");
+  ASSERT_TRUE(t->waitFor("Scan Options")) << t->last().dump();
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) { return x.text(10, 53, 3) == "2.0"; })) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForGone("Scan Options")) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "L1-B")) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality"));
+  t->key("F2");  // leave without saving: the file is as it was
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  EXPECT_TRUE(sameBytes(bytes("DAMAGED.MQP"), r.b));
+  quit(*t);
+}
+
+TEST_F(Editor, TextWindowStoresCodePage437Characters) {
+  radio(2, 1, 1);
+  auto t = startNew();
+  t->key("F4");
+  ASSERT_TRUE(t->waitFor("User Defined Text:")) << t->last().dump();
+  int before = t->bells();
+  t->type("Caf\u00e9 50\u00b0 \u00bd\u2500\u20ac!");  // the euro sign is not in code page 437
+  EXPECT_TRUE(t->waitForBells(before + 1));
+  EXPECT_TRUE(t->waitUntil([](const Screen& x) {
+    return x.text(12, 22, 12) == "Caf\u00e9 50\u00b0 \u00bd\u2500!";
+  })) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, 13, 22));
+  // a text field is no number field: typed over in place, the rest of the line stays
+  t->key("Up");
+  ASSERT_TRUE(cursorAt(*t, 12, 22));
+  t->type("K");
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, 13, 22));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForGone("User Defined Text:"));
+  saveAs(*t, "TEXT");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  Record r = newRecord(2, 1, 1);
+  // é 0x82, ° 0xF8, ½ 0xAB, ─ 0xC4 in code page 437
+  const unsigned char text[] = {'K', 'a', 'f', 0x82, ' ', '5', '0', 0xF8, ' ', 0xAB, 0xC4, '!'};
+  for (std::size_t i = 0; i < sizeof text; ++i) r.u8(1028 + i, text[i]);
+  EXPECT_TRUE(sameBytes(bytes("TEXT.MQP"), r.b));
+  quit(*t);
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ constexpr int LOCATION_FIELDS = 5;  // a location's number label, digits and thr
 std::uint8_t locationRow(int k) { return static_cast<std::uint8_t>(5 + 2 * k); }
 
 FormField digitsField(int k) {
-  return entryField(0, locationRow(k), 13, 12, 'C', "dial.hlp",
+  return entryField(FF_TYPEOVER, locationRow(k), 13, 12, 'C', "dial.hlp",
                     "Enter digits to be stored (0 to 9)", digitsFieldCheck);
 }
 
 FormField timeField(int k, std::uint8_t col, const char* help, const char* prompt) {
-  return entryField(0, locationRow(k), col, 4, 'I', help, prompt, timeFieldCheck);
+  return entryField(FF_TYPEOVER, locationRow(k), col, 4, 'I', help, prompt, timeFieldCheck);
 }
 
 constexpr const char* GAP_PROMPT = "Enter gap duration in 100 msec increments";

@@ -42,9 +42,11 @@ inline void showRow(FormField* fields, int labelIndex, bool shown) {
 using ScreenKeys = DefaultFunctionKeys;
 
 // A check's answer to the forms engine: its notice shown (yellow, waiting for a key), then 1
-// to accept or 0 to refuse.
+// to accept or 0 to refuse. A refusal without a notice sounds the bell, so that the screen
+// never looks frozen.
 inline int answer(const Verdict& v) {
   if (!v.message.empty()) messageBox(MB_ATTR, v.message, MB_WAIT);
+  else if (!v.accepted) errorBeep();
   return v.accepted ? 1 : 0;
 }
 

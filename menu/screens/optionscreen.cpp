@@ -43,7 +43,7 @@ enum : int {
 FormField optionFields[] = {
     labelField(1, 18, "Radio Options", PC_RED),
     labelField(3, 7, "Carrier Control Timer", ROW_LABEL_ATTR),
-    entryField(0, 3, 36, 3, 'I', "cct.hlp", "Enter in 15 second increments", cctFieldCheck),
+    entryField(FF_TYPEOVER, 3, 36, 3, 'I', "cct.hlp", "Enter in 15 second increments", cctFieldCheck),
     labelField(4, 7, "Audio Alert Beep", ROW_LABEL_ATTR),
     toggleField(4, 36, 3, 0, "Yes/No ", "alert.hlp"),
     labelField(5, 7, "Backlight", ROW_LABEL_ATTR),

@@ -24,7 +24,7 @@ enum : int { HANG = 2, PTT_HANG = 4, TONEGATE = 6, TX_CHANNEL = 8, PR1_BEEP = 10
 FormField scanFields[] = {
     labelField(1, 17, "Scan Options", PC_RED),
     labelField(3, 5, "Scan Hang Time (seconds)", ROW_LABEL_ATTR),
-    entryField(FF_CHECK_FKEY, 3, 36, 3, 'F', "hang_vl.hlp", "Enter Hang Time value in seconds",
+    entryField(FF_CHECK_FKEY | FF_TYPEOVER, 3, 36, 3, 'F', "hang_vl.hlp", "Enter Hang Time value in seconds",
                hangFieldCheck),
     labelField(4, 5, "Hang after PTT Release", ROW_LABEL_ATTR),
     toggleField(4, 36, 3, 0, "Yes/No ", "ptt_hang.hlp"),
@@ -38,7 +38,7 @@ FormField scanFields[] = {
     entryField(FF_CHECK_FKEY, 8, 36, 5, 'C', "scn_prog.hlp", "Press TAB key to toggle, F9 for help",
                modeFieldCheck),
     labelField(9, 10, "Priority 1 is Channel", ROW_LABEL_ATTR),
-    entryField(0, 9, 36, 2, 'I', "fix_pr1.hlp", "Enter Priority 1 Channel Number",
+    entryField(FF_TYPEOVER, 9, 36, 2, 'I', "fix_pr1.hlp", "Enter Priority 1 Channel Number",
                priorityFieldCheck),
 };
 

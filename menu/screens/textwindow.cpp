@@ -15,7 +15,8 @@ constexpr int FIRST_LINE = 6;  // field index of the first user text line
 constexpr int LINE_WIDTH = 34;
 
 FormField textLine(std::uint8_t row) {
-  return entryField(0, row, 2, LINE_WIDTH, 'C', "text.hlp", "Enter notes or comments", nullptr);
+  return entryField(FF_CP437, row, 2, LINE_WIDTH, 'C', "text.hlp", "Enter notes or comments",
+                    nullptr);
 }
 
 FormField textFields[] = {

@@ -21,7 +21,7 @@ constexpr int TONES = 4;  // A, B, C, D
 constexpr int toneIndex(int t, int k) { return FIRST_TONE_ROW + 3 * t + 1 + k; }
 
 FormField toneField(std::uint8_t row, std::uint8_t col) {
-  return entryField(0, row, col, 6, 'D', "tone.hlp", "Enter a Tone Value", toneFieldCheck);
+  return entryField(FF_TYPEOVER, row, col, 6, 'D', "tone.hlp", "Enter a Tone Value", toneFieldCheck);
 }
 
 FormField toneFields[] = {
