@@ -25,8 +25,9 @@ std::array<bool, CHANNEL_COUNT> channelsInUse(const Personality& p) {
   return inUse;
 }
 
-void startEditing(Personality& p, EditorState& e, SetupChoices& setup, std::string& txTgOverride,
-                  bool isNew) {
+LoadRepair startEditing(Personality& p, EditorState& e, SetupChoices& setup,
+                        std::string& txTgOverride, bool isNew) {
+  LoadRepair repair;
   txTgOverride = std::string(CHANNEL_COUNT, 'F');
   e.txDefaultAnswered.fill(false);
   e.currentPage = 0;
@@ -43,6 +44,7 @@ void startEditing(Personality& p, EditorState& e, SetupChoices& setup, std::stri
     setText(e.homeText, " No");
     e.rows = {};
   } else {
+    repair = repairLoadedRecord(p);
     for (int c = 0; c < CHANNEL_COUNT; ++c) xtalEvaluation(p, e, c);
   }
   p.current_format = 1;
@@ -52,6 +54,7 @@ void startEditing(Personality& p, EditorState& e, SetupChoices& setup, std::stri
   setup.plus_installed = p.plus_installed;
   rebuildTonegateTexts(p);
   loadPage(e, p);
+  return repair;
 }
 
 }  // namespace mrqp

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editorstate.h"
+#include "loadrepair.h"
 #include "personality.h"
 #include "setup.h"
 
@@ -19,11 +20,12 @@ std::array<bool, CHANNEL_COUNT> channelsInUse(const Personality& p);
 
 // The start of an editing run. isNew: p becomes the New record of setup (a 3-16 channel
 // choice with the PLUS options) and the screen-side values their New defaults; otherwise p is
-// the opened record and its Xtal flags are evaluated. Then current_format 1, setup follows
+// the opened record: the values it cannot hold are mended (returned, for the user to be told)
+// and its Xtal flags are evaluated. Then current_format 1, setup follows
 // the record (the display texts are the caller's to refresh), a 3-16 channel record has the
 // PLUS options, the Tonegate texts are rebuilt and page 0 is loaded into the rows.
 // txTgOverride becomes 16 "F" and no transmit default has been answered.
-void startEditing(Personality& p, EditorState& e, SetupChoices& setup, std::string& txTgOverride,
-                  bool isNew);
+LoadRepair startEditing(Personality& p, EditorState& e, SetupChoices& setup,
+                        std::string& txTgOverride, bool isNew);
 
 }  // namespace mrqp

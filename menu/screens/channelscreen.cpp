@@ -426,10 +426,9 @@ void startSequence() {
   if (s.isNewPersonality) {
     showTitle("New", "L1-B");
     s.currentName = "New";
-  } else {
-    openingNotice = repairNotice(repairLoadedRecord(s.personality));
   }
-  startEditing(s.personality, s.editor, s.setup, s.txTgOverride, s.isNewPersonality);
+  openingNotice = repairNotice(
+      startEditing(s.personality, s.editor, s.setup, s.txTgOverride, s.isNewPersonality));
   refreshSetupDisplay(s);
   s.setup.plus_installed = s.personality.plus_installed;
   setHeadingTexts();
