@@ -68,6 +68,7 @@ RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port,
 void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   ui.standby(MSG_READING_ID);
   RadioModel model = identifyRadioModel(s, link, port, ui);
+  s.model = model;
   if (model == RadioModel::NoRadio) return;
   ui.failure(versionText(model, s.identity[1]));
 }
@@ -152,6 +153,7 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
   target.tx_fix_mask = s.args.tx_fix_mask;
   s.run = runHandler(s.personality, c, target);
   dumpImage(s, ui);
+  if (s.on_image_built) s.on_image_built();
   switch (s.run.handler->write) {
     case WriteSequence::FULL_15: return writeFullImage(s, link, ui, LINK_VARIANT_15);
     case WriteSequence::FULL_6: return writeFullImage(s, link, ui, LINK_VARIANT_6);
@@ -162,6 +164,7 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
 
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   s.run = HandlerRun{};
+  s.model = RadioModel::NoRadio;
   int status = WT_NOT_ATTEMPTED;
   if (s.args.id_query) {
     queryRadioVersion(s, link, port, ui);
@@ -176,6 +179,7 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
       if (go) {
         s.consolidated = false;
         RadioModel model = identifyRadioModel(s, link, port, ui);
+        s.model = model;
         if (model != RadioModel::NoRadio) {
           if (model == RadioModel::Consolidated) {
             s.consolidated = true;
