@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   // is in and finished with the status, so that a run ended by a signal stays in the log.
   mrqp::RunRecorder recorder;
   recorder.start("mrqprd", mrqp::RunOperation::READ, mrqp::comDevicePath(stored_port));
+  recorder.record().file = state.args.output_name;
+  recorder.checkpoint();
   mrqp::RecordingReaderUi seen(ui);
   state.on_memory_read = [&] {
     mrqp::fillReaderRecord(state, seen, recorder.record());

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
   recorder.start("mrqpwt",
                  state.args.id_query ? mrqp::RunOperation::IDENTIFY : mrqp::RunOperation::PROGRAM,
                  mrqp::comDevicePath(state.stored_port));
+  if (!state.args.id_query) recorder.record().file = state.args.personality_path;
+  recorder.checkpoint();
   mrqp::RecordingWriterUi seen(ui);
   state.on_image_built = [&] {
     mrqp::fillWriterRecord(state, seen, recorder.record());

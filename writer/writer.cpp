@@ -95,6 +95,7 @@ int loadWriterPersonality(WriterState& s, WriterUi& ui) {
 }
 
 void saveWriterPersonality(WriterState& s, WriterUi& ui) {
+  if (s.keep_file) return;
   prepareRecordForSave(s.personality, s.run);
   // A file that cannot be written is left as it was, and the user is told why.
   if (savePersonality(s.personality_path, s.personality)) return;

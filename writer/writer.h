@@ -67,6 +67,8 @@ struct WriterState {
   std::string today;  // MM/DD/YY
   int stored_port = 1;  // the settings file's COM port: 2 = COM2, else COM1
   RadioModel model = RadioModel::NoRadio;  // as the radio identified itself
+  // The fleet programs a copy of its master held in memory: nothing is saved over a file.
+  bool keep_file = false;
   // Called once the image to send is built, before the transfer (the fleet log keeps it).
   std::function<void()> on_image_built;
 };

@@ -35,15 +35,6 @@ void RunRecorder::start(const std::string& program, RunOperation operation,
   record_.device = device;
   started_ = std::chrono::steady_clock::now();
   failure_.clear();
-  if (!path_) return;
-  if (!opened_) {
-    opened_ = log_.open(*path_, true);
-    if (!opened_) {
-      failure_ = log_.error();
-      return;
-    }
-  }
-  if (!log_.insert(record_)) failure_ = log_.error();
 }
 
 bool RunRecorder::write() {

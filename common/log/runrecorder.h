@@ -22,7 +22,8 @@ class RunRecorder {
   // The log at path; none for nullopt.
   explicit RunRecorder(std::optional<std::string> path);
 
-  // A new run: time, user and host filled, the rest as given; its row written.
+  // A new run: time, user and host filled, the rest as given. Its row is written by the
+  // first checkpoint, once the caller has filled in what it knows at the start.
   void start(const std::string& program, RunOperation operation, const std::string& device);
   RunRecord& record() { return record_; }
   // The row brought up to date with the record (duration so far).
