@@ -132,7 +132,8 @@ TEST_F(FleetLogTest, DeclinedOverwriteIsACancelledRead) {
   ASSERT_TRUE(savePersonality(path("BACK.MQP"), plusRecord(5)));
   const std::string sha = shaOf(readBytes(path("BACK.MQP")));
   auto t = runProgram("mrqprd", {"BACK.MQP"});
-  respond(*t, "File exists. Press 'Y' to overwrite, 'N' to quit.", "n");
+  expectScreen(*t, "File exists. Press 'Y' to overwrite, 'N' to quit.");
+  t->type("n");
   ASSERT_EQ(exitStatus(*t), 0);
   RunRecord r = onlyRow();
   EXPECT_EQ(r.outcome, RunOutcome::CANCELLED);
@@ -179,6 +180,8 @@ TEST_F(FleetLogTest, VerifyFailureKeepsTheFirstDifferingAddress) {
 TEST_F(FleetLogTest, MissingRadioIsANoRadioRow) {
   ASSERT_TRUE(savePersonality(path("FLEET.MQP"), plusRecord(1)));
   auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL});
+  // The writer tries the port again before the identification.
+  respond(*t, "Failed to initialize Comm Port.");
   respond(*t, "Failed to initialize Comm Port.");
   respond(*t, "Error - Check Connections. Recycle power on radio.");
   ASSERT_EQ(exitStatus(*t), 0);
@@ -198,14 +201,14 @@ TEST_F(FleetLogTest, MissingFileIsAFileMissingRow) {
   EXPECT_EQ(r.file, "NOFILE.MQP");
 }
 
-// Ended by a signal during the transfer: the row made at the start, with the image built
-// before the transfer, says interrupted and has no status.
+// Ended by a signal during the transfer (the verification's read-back): the row made at the
+// start, with the image built before the transfer, says interrupted and has no status.
 TEST_F(FleetLogTest, SignalDuringTheTransferLeavesAnInterruptedRowWithTheImage) {
   startRadio({"--model", "Plus2", "--pace"});
   ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(0, 1)));
   auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL});
   ASSERT_TRUE(t->waitUntil(
-      [](const Screen& s) { return progressPartWay(s, "Writing radio personality."); }, 60000))
+      [](const Screen& s) { return progressPartWay(s, "verifying the write."); }, 60000))
       << t->last().dump();
   pid_t pid = programPid(*t, "mrqpwt");
   ASSERT_GT(pid, 0);
@@ -233,7 +236,7 @@ TEST_F(FleetLogTest, KilledWriterLeavesALogThatOpensWithEveryEarlierRow) {
   startRadio({"--model", "Plus8", "--pace"});
   auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL});
   ASSERT_TRUE(t->waitUntil(
-      [](const Screen& s) { return progressPartWay(s, "Writing radio personality."); }, 60000))
+      [](const Screen& s) { return progressPartWay(s, "verifying the write."); }, 60000))
       << t->last().dump();
   pid_t pid = programPid(*t, "mrqpwt");
   ASSERT_GT(pid, 0);
@@ -293,8 +296,9 @@ TEST_F(FleetLogTest, UnwritableLogChangesNeitherOutcomeNorStatus) {
     bool read_only;
   };
   const LogCase cases[] = {
-      // 2 KiB: the personality and mrqpper.dat fit, the log's first page does not.
-      {"full file system", "exec 2>stderr.txt; ulimit -f 2", false},
+      // 1.5 KiB (3 blocks of 512 bytes; 3 KiB where a block is 1024): the personality and
+      // mrqpper.dat fit, the log's first page of 4096 bytes does not.
+      {"full file system", "exec 2>stderr.txt; ulimit -f 3", false},
       {"read-only log file", "exec 2>stderr.txt", true},
   };
   for (const LogCase& c : cases) {

@@ -1,6 +1,7 @@
 #include "runlog.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -252,6 +253,11 @@ bool RunLog::open(const std::string& path, bool create) {
   close();
   error_.clear();
   writable_ = true;
+  // A log the program may not write is told as such before SQLite opens it read-only.
+  if (create && ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    error_ = errno == EROFS ? "The log is on a read-only file system." : "The log file is read-only.";
+    return false;
+  }
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
