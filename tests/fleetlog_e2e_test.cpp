@@ -476,3 +476,41 @@ TEST_F(FleetLogTest, FleetOfFiveWithARetry) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// The menu's Program runs mrqpwt, which logs the run; the Utility menu's F8 shows it.
+TEST_F(FleetLogTest, MenuProgramIsLoggedAndTheLogKeyShowsIt) {
+  startRadio({"--model", "Plus8"});
+  ASSERT_TRUE(savePersonality(path("FLEET.MQP"), plusRecord(1007)));
+  auto t = runProgram("mrqpmenu", {});
+  expectScreen(*t, "Current Personalities -");
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Selected Filename:", 60000)) << t->last().dump();
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  t->key("F3");
+  ASSERT_TRUE(t->waitForRow(2, "Utility")) << t->last().dump();
+  expectScreen(*t, "Log");
+  t->key("F8");
+  expectScreen(*t, "FLEET LOG");
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) {
+    for (int r = 0; r < s.rows(); ++r) {
+      std::string row = s.row(r);
+      // The menu runs the writer with the file's whole path; the view gives its last name.
+      if (std::regex_search(row, std::regex("program +FLEET\\.MQP +Plus8 +1007 +verified")))
+        return true;
+    }
+    return false;
+  })) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Utility")) << t->last().dump();
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].outcome, RunOutcome::VERIFIED);
+}
+
+}  // namespace
+}  // namespace mrqp::test

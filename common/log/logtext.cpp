@@ -72,23 +72,28 @@ std::string outcomeLine(const RunRecord& r) {
   return text;
 }
 
-std::string runTable(const std::vector<RunRecord>& runs) {
+std::string runTable(const std::vector<RunRecord>& runs, bool narrow) {
   constexpr std::size_t COLUMNS = 7;
   std::vector<std::array<std::string, COLUMNS>> rows;
   rows.push_back({"ID", "TIME (UTC)", "OPERATION", "FILE", "MODEL", "A.N.I.", "OUTCOME"});
   for (const RunRecord& r : runs) {
-    rows.push_back({std::to_string(r.id), r.started, std::string(operationText(r.operation)),
-                    r.file, r.model, optionalText(r.ani), outcomeLine(r)});
+    std::string time = r.started;
+    if (narrow && time.size() >= 16) time = time.substr(0, 10) + " " + time.substr(11, 5);
+    std::string file = r.file;
+    if (narrow && file.rfind('/') != std::string::npos) file = file.substr(file.rfind('/') + 1);
+    rows.push_back({std::to_string(r.id), time, std::string(operationText(r.operation)), file,
+                    r.model, optionalText(r.ani), outcomeLine(r)});
   }
   std::array<std::size_t, COLUMNS> width{};
   for (const auto& row : rows)
     for (std::size_t c = 0; c < COLUMNS; ++c) width[c] = std::max(width[c], textWidth(row[c]));
+  const std::size_t gap = narrow ? 1 : 2;
   std::string out;
   for (const auto& row : rows) {
     std::string line;
-    for (std::size_t c = 0; c < COLUMNS; ++c) {
+    for (std::size_t c = narrow ? 1 : 0; c < COLUMNS; ++c) {
       line += row[c];
-      if (c + 1 < COLUMNS) line += std::string(width[c] - textWidth(row[c]) + 2, ' ');
+      if (c + 1 < COLUMNS) line += std::string(width[c] - textWidth(row[c]) + gap, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + '\n';

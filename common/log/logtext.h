@@ -14,7 +14,9 @@ std::string outcomeLine(const RunRecord& r);
 
 // The table: a heading and one line per run (id, time, operation, file, model, A.N.I.,
 // outcome), each column as wide as its widest cell (counted in characters, not bytes).
-std::string runTable(const std::vector<RunRecord>& runs);
+// The narrow form for an 80-column screen leaves the id out, gives the time to the minute
+// ("2026-12-26 02:52"), the file's last name and one blank between columns.
+std::string runTable(const std::vector<RunRecord>& runs, bool narrow = false);
 
 // Every field of the run, one "name: value" line each, the image as a hex dump.
 std::string runDetails(const RunRecord& r);

@@ -75,5 +75,18 @@ TEST(RunTable, ColumnsAlignedByCharacters) {
             "verify failed at 0x0120\n");
 }
 
+TEST(RunTable, NarrowFormForTheMenu) {
+  RunRecord a;
+  a.id = 1;
+  a.started = "2026-12-26T02:52:20Z";
+  a.file = "/tmp/fleet/FLEET.MQP";
+  a.model = "Plus8";
+  a.ani = 1007;
+  a.outcome = RunOutcome::VERIFIED;
+  EXPECT_EQ(runTable({a}, true),
+            "TIME (UTC)       OPERATION FILE      MODEL A.N.I. OUTCOME\n"
+            "2026-12-26 02:52 program   FLEET.MQP Plus8 1007   verified\n");
+}
+
 }  // namespace
 }  // namespace mrqp
