@@ -41,7 +41,7 @@ struct ProgramCase {
 
 const ProgramCase PROGRAMS[] = {
     {"mrqpmenu", "mrqpmenu"}, {"mrqpwt", ""}, {"mrqprd", ""}, {"mrqppt", "mrqppt"},
-    {"mrqpconv", "mrqpconv"},
+    {"mrqpconv", "mrqpconv"}, {"mrqplog", "mrqplog"}, {"mrqpfleet", "mrqpfleet"},
 };
 
 struct OptionCase {

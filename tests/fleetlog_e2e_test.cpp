@@ -514,3 +514,69 @@ TEST_F(FleetLogTest, MenuProgramIsLoggedAndTheLogKeyShowsIt) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// Unit numbers the master's radio cannot hold are refused before any radio is asked for.
+TEST_F(FleetLogTest, FleetRefusesUnitNumbersTheRadioCannotHold) {
+  struct RangeCase {
+    const char* name;
+    Personality master;
+    std::string range;
+    const char* why;
+  };
+  const RangeCase cases[] = {
+      {"a radio without A.N.I.", recordWithOneChannel(1, 0), "1001-1005",
+       "A.N.I. not available for this radio model"},
+      {"above the largest code", plusRecord(0), "16380-16384", "Maximum value is 16383"},
+      {"code 0", plusRecord(0), "0-3", "A.N.I. codes start at 1"},
+      {"backwards", plusRecord(0), "5-3", "the first no larger than the last"},
+      {"not a number", plusRecord(0), "10a-12", "--ani takes FIRST-LAST"},
+  };
+  for (const RangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(savePersonality(path("MASTER.MQP"), c.master));
+    ConsoleRun r = runConsoleProgram(dir->path(), "mrqpfleet", "mrqpfleet",
+                                     {"MASTER.MQP", "--ani", c.range}, dir->path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Connect radio"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fileExists(path("mrqplog.db")));
+}
+
+// Ctrl-C at the prompt for the next radio ends the fleet there: the summary tells what was
+// done and the status says that not every radio was programmed.
+TEST_F(FleetLogTest, CtrlCBetweenRadiosEndsTheFleetCleanly) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c",
+            "(\"$0\" MASTER.MQP --ani 1001-1003; echo $? > fleet-status) | tee out.txt",
+            binPath("mrqpfleet")};
+  o.env = {{"MRQP_COM1", path("COM1")}};
+  o.cwd = dir->path();
+  o.rows = 40;
+  o.cols = 100;
+  auto t = std::make_unique<Terminal>(o);
+  ASSERT_TRUE(t->started());
+  const std::string out = path("out.txt");
+  ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 3") == 1; }, 30000));
+  startRadio({"--model", "Plus8"});
+  t->key("Enter");
+  ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 2 of 3") == 1; }, 60000))
+      << fileText(out);
+  sim->finish();
+  t->key("C-c");
+  ASSERT_TRUE(eventually([&] { return fileExists(path("fleet-status")); }, 30000))
+      << fileText(out);
+  EXPECT_EQ(fileText(path("fleet-status")), "1\n");
+  const std::string text = fileText(out);
+  for (const char* line : {"1 of 3  1001    verified", "2 of 3  1002    not programmed",
+                           "3 of 3  1003    not programmed"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(rows().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mrqp::test
