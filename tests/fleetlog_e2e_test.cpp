@@ -580,3 +580,41 @@ TEST_F(FleetLogTest, CtrlCBetweenRadiosEndsTheFleetCleanly) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// Ctrl-C during a transfer ends mrqpfleet by the signal, as it ends mrqpwt: the radio's run
+// stays in the log as interrupted, with the image that was being sent.
+TEST_F(FleetLogTest, CtrlCDuringATransferEndsTheFleetAndLogsTheRunAsInterrupted) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c", "\"$0\" MASTER.MQP --ani 1001-1003 | tee out.txt",
+            binPath("mrqpfleet")};
+  o.env = {{"MRQP_COM1", path("COM1")}};
+  o.cwd = dir->path();
+  o.rows = 40;
+  o.cols = 100;
+  auto t = std::make_unique<Terminal>(o);
+  ASSERT_TRUE(t->started());
+  const std::string out = path("out.txt");
+  ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 3") == 1; }, 30000));
+  startRadio({"--model", "Plus8", "--pace"});
+  t->key("Enter");
+  ASSERT_TRUE(eventually([&] { return occurrences(out, "Writing radio personality.") == 1; },
+                         60000))
+      << fileText(out);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // part way through the 512 bytes
+  t->key("C-c");
+  EXPECT_TRUE(eventually([&] { return programPid(*t, "mrqpfleet") < 0; }, 30000));
+  EXPECT_EQ(fileText(out).find("UNIT"), std::string::npos) << fileText(out);
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].outcome, RunOutcome::INTERRUPTED);
+  EXPECT_EQ(all[0].ani, 1001);
+  EXPECT_EQ(all[0].image.size(), 512u);
+  EXPECT_EQ(all[0].image, readBytes(path("mrqpper.dat")));
+}
+
+}  // namespace
+}  // namespace mrqp::test
