@@ -493,7 +493,10 @@ TEST_F(FleetLogTest, MenuProgramIsLoggedAndTheLogKeyShowsIt) {
   ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
   t->key("F3");
   ASSERT_TRUE(t->waitForRow(2, "Utility")) << t->last().dump();
-  expectScreen(*t, "Log");
+  // F8's label, six characters like the others, under "F8".
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) {
+    return s.text(22, 59, 2) == "F8" && s.text(23, 57, 6) == " Log  ";
+  })) << t->last().dump();
   t->key("F8");
   expectScreen(*t, "FLEET LOG");
   EXPECT_TRUE(t->waitUntil([](const Screen& s) {

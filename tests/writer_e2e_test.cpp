@@ -446,6 +446,8 @@ TEST_F(WriterTest, DebugImageWriteFailureIsALineOnTheTerminal) {
   // The record cannot be saved after the transfer either: the user is told why.
   expectScreen(*t, "File too large.");
   respond(*t, "Could not save record.");
+  // Nor can the fleet log: the run says so and keeps its status.
+  respond(*t, "Run not logged:");
   EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
   sim->finish();
   EXPECT_EQ(slice(sim->memory(), 0x20, 4), RX_151805);
