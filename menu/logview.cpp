@@ -14,7 +14,7 @@ std::string logViewText(const std::optional<std::string>& log_path, int newest) 
   if (!log_path) return text + "The fleet log is off (MRQP_LOG=off).\n";
   RunLog log;
   if (!log.open(*log_path, false)) {
-    if (log.error().rfind("There is no log", 0) == 0)
+    if (log.error() == MSG_NO_LOG)
       return text + "No run of the radio programs is logged yet.\n";
     return text + "The log " + *log_path + " cannot be read.\n" + log.error() + "\n";
   }

@@ -262,7 +262,8 @@ bool RunLog::open(const std::string& path, bool create) {
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     fail(rc);
-    if ((rc & 0xFF) == SQLITE_CANTOPEN && !create) error_ = "There is no log " + path + ".";
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && !create && ::access(path.c_str(), F_OK) != 0)
+      error_ = MSG_NO_LOG;
     close();
     return false;
   }

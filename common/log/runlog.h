@@ -21,6 +21,9 @@ inline constexpr int LOG_SCHEMA_VERSION = 1;
 // How long a program waits for another one's write to finish.
 inline constexpr int LOG_BUSY_TIMEOUT_MS = 10000;
 
+// Why a log opened only for reading could not be: there is no such file yet.
+inline constexpr const char* MSG_NO_LOG = "There is no such file (no run is logged yet).";
+
 // What list and last select; every part is optional.
 struct RunFilter {
   std::string since;  // runs started at or after this UTC time ("2026-12-01", ...)

@@ -64,7 +64,7 @@ TEST_F(RunLogTest, CreatedOnFirstUseWithItsSchemaVersionInWalMode) {
 TEST_F(RunLogTest, NotCreatedWhenOnlyReading) {
   RunLog log;
   EXPECT_FALSE(log.open(path, false));
-  EXPECT_NE(log.error().find("no log"), std::string::npos) << log.error();
+  EXPECT_EQ(log.error(), MSG_NO_LOG);
   EXPECT_TRUE(test::readBytes(path).empty());
 }
 
