@@ -621,3 +621,47 @@ TEST_F(FleetLogTest, CtrlCDuringATransferEndsTheFleetAndLogsTheRunAsInterrupted)
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// --backup reads the radio's memory into the log before writing it: restore of that read
+// gives back the radio's earlier programming.
+TEST_F(FleetLogTest, FleetBackupKeepsEachRadiosEarlierMemory) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
+  writeBytes(path("radio.in"), fullMemory());
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c",
+            "(\"$0\" MASTER.MQP --ani 1001 --backup; echo $? > fleet-status) | tee out.txt",
+            binPath("mrqpfleet")};
+  o.env = {{"MRQP_COM1", path("COM1")}};
+  o.cwd = dir->path();
+  o.rows = 40;
+  o.cols = 100;
+  auto t = std::make_unique<Terminal>(o);
+  ASSERT_TRUE(t->started());
+  const std::string out = path("out.txt");
+  ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 1") == 1; }, 30000));
+  startRadio({"--model", "Plus8", "--memory", path("radio.in")});
+  t->key("Enter");
+  ASSERT_TRUE(eventually([&] { return fileExists(path("fleet-status")); }, 60000))
+      << fileText(out);
+  EXPECT_EQ(fileText(path("fleet-status")), "0\n");
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].operation, RunOperation::READ);
+  EXPECT_EQ(all[0].outcome, RunOutcome::READ);
+  EXPECT_EQ(all[0].image, fullMemory());
+  EXPECT_EQ(all[1].operation, RunOperation::PROGRAM);
+  EXPECT_EQ(all[1].outcome, RunOutcome::VERIFIED);
+  ConsoleRun restored = runConsoleProgram(
+      dir->path(), "mrqplog", "mrqplog",
+      {"restore", std::to_string(all[0].id), "-o", "OLD.MQP"}, dir->path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  Personality old;
+  ASSERT_EQ(loadPersonality(path("OLD.MQP"), old), LoadResult::LOADED);
+  EXPECT_DOUBLE_EQ(old.channels[0].rx_mhz, 151.805);
+}
+
+}  // namespace
+}  // namespace mrqp::test
