@@ -98,15 +98,18 @@ function(mrqp_benchmarks)
   endforeach()
 endfunction()
 
-# mrqp_program(NAME prog DIR folder [SUBDIRS sub ...] LIBS ...): the folder's library
-# (mrqp_<folder>, with the sources of its sub-folders), its program, tests, fuzz targets and
-# benchmarks.
+# mrqp_program(NAME prog DIR folder [LIBNAME name] [SUBDIRS sub ...] LIBS ...): the folder's
+# library (mrqp_<folder> unless LIBNAME names it, with the sources of its sub-folders), its
+# program, tests, fuzz targets and benchmarks.
 function(mrqp_program)
-  cmake_parse_arguments(P "" "NAME;DIR" "SUBDIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "NAME;DIR;LIBNAME" "SUBDIRS;LIBS" ${ARGN})
   mrqp_folder_sources(${P_DIR} lib tests fuzz bench ${P_SUBDIRS})
   list(REMOVE_ITEM lib ${P_DIR}/${P_NAME}.cpp)
   get_filename_component(folder ${P_DIR} NAME)
   set(libname mrqp_${folder})
+  if(P_LIBNAME)
+    set(libname ${P_LIBNAME})
+  endif()
   if(lib)
     add_library(${libname} STATIC ${lib})
     target_include_directories(${libname} PUBLIC ${P_DIR})

@@ -10,6 +10,7 @@
 #include "dialogs.h"
 #include "directory.h"
 #include "forms.h"
+#include "logview.h"
 #include "messagebox.h"
 #include "printdialog.h"
 #include "radiodialogs.h"
@@ -77,15 +78,20 @@ int extKey(char*, int, Form*, int) {
   changeExtDialog();
   return 1;
 }
+int logKey(char*, int, Form*, int) {
+  showLogView();
+  redrawDirectory();
+  return 1;
+}
 
 const char* const MAIN_LABELS[10] = {"Setup ", "Change", "Utlity", " New  ", "Progrm",
                                      " Read ", nullptr,  nullptr,  " Help ", " Exit "};
 const KeyHandler MAIN_HANDLERS[10] = {setupKey,       changeKey, menuSwitch, newKey,  programKey,
                                       readKeyHandler, nullptr,   nullptr,    nullptr, nullptr};
 const char* const UTILITY_LABELS[10] = {" Port ", "Check ", " Dir  ", nullptr, "Delete",
-                                        "Print ", " Ext  ", nullptr, " Help ", " Back "};
+                                        "Print ", " Ext  ", " Log  ", " Help ", " Back "};
 const KeyHandler UTILITY_HANDLERS[10] = {portKey,  checkKey, dirKey,  nullptr, deleteKey,
-                                         printKey, extKey,   nullptr, nullptr, menuSwitch};
+                                         printKey, extKey,   logKey,  nullptr, menuSwitch};
 
 int directoryPageKey(char* buf, int key, Form* form, int index);
 

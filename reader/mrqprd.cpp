@@ -9,6 +9,8 @@
 #include "messagebox.h"
 #include "radioui.h"
 #include "reader.h"
+#include "readerlog.h"
+#include "runrecorder.h"
 #include "screen.h"
 #include "serialport.h"
 
@@ -66,10 +68,27 @@ int main(int argc, char** argv) {
     ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
   }
 
-  mrqp::RadioLink link(port, ui);
-  const int status = mrqp::runReader(state, link, port, ui);
+  // The run is logged as it goes: its row is made now, brought up to date once the memory
+  // is in and finished with the status, so that a run ended by a signal stays in the log.
+  mrqp::RunRecorder recorder;
+  recorder.start("mrqprd", mrqp::RunOperation::READ, mrqp::comDevicePath(stored_port));
+  recorder.record().file = state.args.output_name;
+  recorder.checkpoint();
+  mrqp::RecordingReaderUi seen(ui);
+  state.on_memory_read = [&] {
+    mrqp::fillReaderRecord(state, seen, recorder.record());
+    recorder.checkpoint();
+  };
+  mrqp::RadioLink link(port, seen);
+  const int status = mrqp::runReader(state, link, port, seen);
+  mrqp::fillReaderRecord(state, seen, recorder.record());
+  recorder.record().outcome = mrqp::readerRunOutcome(state, seen, status);
+  const std::string not_logged = recorder.finish(status);
+  if (!not_logged.empty()) ui.waitNotice(mrqp::MSG_RUN_NOT_LOGGED, not_logged);
   port.closePort();
   mrqp::endScreen();
   if (!opened) std::fprintf(stderr, "mrqprd: %s\n", port.errorText().c_str());
+  if (!not_logged.empty())
+    std::fprintf(stderr, "mrqprd: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
   return status;
 }

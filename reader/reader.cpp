@@ -114,6 +114,7 @@ int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
     go = false;
   }
   if (go && readRadioMemory(s, link, port, ui)) {
+    if (s.on_memory_read) s.on_memory_read();
     if (s.args.raw_dump) {
       saveRaw(s, s.asRead());
     } else {

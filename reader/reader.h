@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ struct ReaderState {
   bool variant15 = false;        // read by variant 15, else by variant 6
   bool standard_layout = false;  // a Standard radio's memory, in standard, else in full
   bool file_written = false;
+  // Called once the whole memory is in, before the file is written (the fleet log keeps it).
+  std::function<void()> on_memory_read;
 
   // The memory as received.
   const RadioImage& asRead() const { return standard_layout ? standard : full; }

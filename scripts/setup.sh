@@ -9,7 +9,7 @@ shift || true
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in cmake g++ make ninja-build clang libclang-rt-dev libgtest-dev libgmock-dev \
-         libbenchmark-dev libncurses-dev tmux python3 man-db; do
+         libbenchmark-dev libncurses-dev libsqlite3-dev tmux python3 man-db; do
   have_pkg "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -42,6 +42,7 @@ struct ProgramCase {
 const ProgramCase PROGRAMS[] = {
     {"mrqpmenu", "mrqpmenu"}, {"mrqpwt", ""}, {"mrqprd", ""}, {"mrqppt", "mrqppt"},
     {"mrqpconv", "mrqpconv"}, {"mrqpcheck", "mrqpcheck"}, {"mrqpdiff", "mrqpdiff"},
+    {"mrqplog", "mrqplog"}, {"mrqpfleet", "mrqpfleet"},
 };
 
 struct OptionCase {

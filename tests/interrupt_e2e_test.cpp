@@ -39,12 +39,14 @@ class InterruptTest : public RadioProgramTest {
       EXPECT_EQ(stty.find(off), std::string::npos) << off << " in\n" << stty;
   }
 
-  // Nothing but the files the test put there, the simulator's and the shell's.
+  // Nothing but the files the test put there, the simulator's, the shell's and the fleet
+  // log.
   void expectNoStrayFiles(const std::vector<std::string>& expected) {
     for (const auto& e : std::filesystem::directory_iterator(dir->path())) {
       std::string name = e.path().filename().string();
       if (name.rfind("exit-status-", 0) == 0 || name == "stty-after" || name == "COM1" ||
-          name == "sim.log" || name == "sim.stdout" || name == "radio.in" || name == "radio.out")
+          name == "sim.log" || name == "sim.stdout" || name == "radio.in" || name == "radio.out" ||
+          name.rfind("mrqplog.db", 0) == 0)
         continue;
       EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end())
           << "unexpected file " << name;

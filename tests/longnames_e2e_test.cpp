@@ -27,7 +27,7 @@ void expectOnlyFiles(const std::string& folder, const std::vector<std::string>& 
     const std::string name = e.path().filename().string();
     if (name.rfind("exit-status-", 0) == 0 || name == "COM1" || name == "sim.log" ||
         name == "sim.stdout" || name == "radio.in" || name == "radio.out" ||
-        name == "mrqpper.dat")
+        name == "mrqpper.dat" || name.rfind("mrqplog.db", 0) == 0)
       continue;
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end())
         << "unexpected file of " << name.size() << " characters";

@@ -74,7 +74,9 @@ TEST_F(PortReasonTest, DeviceWithoutPermission) {
     // The unprivileged user may enter the folder and read the personality.
     ASSERT_EQ(::chmod(dir->path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path("FLEET.MQP").c_str(), 0644), 0);
-    setup = "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"";
+    // The unprivileged user cannot write the folder's fleet log: it is off for these runs.
+    setup = "export MRQP_LOG=off; exec /usr/bin/setpriv --reuid=65534 --regid=65534 "
+            "--clear-groups \"$0\" \"$@\"";
   }
   expectReason("No permission: join the dialout group.", setup);
 }

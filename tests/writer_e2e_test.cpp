@@ -307,7 +307,9 @@ TEST_F(WriterTest, UnreadablePersonalityIsToldWithTheReason) {
     if (::access("/usr/bin/setpriv", X_OK) != 0)
       GTEST_SKIP() << "running as root without setpriv: permissions do not bind";
     ASSERT_EQ(::chmod(dir->path().c_str(), 0755), 0);
-    setup = "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"";
+    // The unprivileged user cannot write the folder's fleet log: it is off for these runs.
+    setup = "export MRQP_LOG=off; exec /usr/bin/setpriv --reuid=65534 --regid=65534 "
+            "--clear-groups \"$0\" \"$@\"";
   }
   auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL}, 1, setup);
   respond(*t, "Failed to initialize Comm Port.");  // no radio in this test
@@ -444,6 +446,8 @@ TEST_F(WriterTest, DebugImageWriteFailureIsALineOnTheTerminal) {
   // The record cannot be saved after the transfer either: the user is told why.
   expectScreen(*t, "File too large.");
   respond(*t, "Could not save record.");
+  // Nor can the fleet log: the run says so and keeps its status.
+  respond(*t, "Run not logged:");
   EXPECT_EQ(exitStatus(*t), 1) << t->capture().dump();
   sim->finish();
   EXPECT_EQ(slice(sim->memory(), 0x20, 4), RX_151805);

@@ -10,9 +10,11 @@
 #include "progargs.h"
 #include "messagebox.h"
 #include "radioui.h"
+#include "runrecorder.h"
 #include "screen.h"
 #include "serialport.h"
 #include "writer.h"
+#include "writerlog.h"
 
 namespace {
 
@@ -87,8 +89,25 @@ int main(int argc, char** argv) {
   // Why the port could not be opened is told on the screen, before the link's own messages.
   if (!opened) mrqp::showPortFailure(port, ui);
 
-  mrqp::RadioLink link(port, ui);
-  const int status = mrqp::runWriter(state, link, port, ui);
+  // The run is logged as it goes: its row is made now, brought up to date once the image
+  // is built and finished with the status, so that a run ended by a signal stays in the log.
+  mrqp::RunRecorder recorder;
+  recorder.start("mrqpwt",
+                 state.args.id_query ? mrqp::RunOperation::IDENTIFY : mrqp::RunOperation::PROGRAM,
+                 mrqp::comDevicePath(state.stored_port));
+  if (!state.args.id_query) recorder.record().file = state.args.personality_path;
+  recorder.checkpoint();
+  mrqp::RecordingWriterUi seen(ui);
+  state.on_image_built = [&] {
+    mrqp::fillWriterRecord(state, seen, recorder.record());
+    recorder.checkpoint();
+  };
+  mrqp::RadioLink link(port, seen);
+  const int status = mrqp::runWriter(state, link, port, seen);
+  mrqp::fillWriterRecord(state, seen, recorder.record());
+  recorder.record().outcome = mrqp::writerRunOutcome(state, seen, status);
+  const std::string not_logged = recorder.finish(status);
+  if (!not_logged.empty()) ui.waitNotice(mrqp::MSG_RUN_NOT_LOGGED, not_logged);
   if (port.isOpen() && !port.closePort()) {
     mrqp::ScreenRadioUi().waitNotice(mrqp::MSG_COMM_RESTORE_FAILED,
                                      mrqp::MSG_COMM_RESTORE_SECOND);
@@ -97,5 +116,7 @@ int main(int argc, char** argv) {
   // The console messages go to the terminal once the screen is given back, so they stay.
   if (status == mrqp::WT_FILE_MISSING) std::printf("%s\n", mrqp::MSG_FILE_MISSING);
   if (!opened) std::fprintf(stderr, "mrqpwt: %s\n", port.errorText().c_str());
+  if (!not_logged.empty())
+    std::fprintf(stderr, "mrqpwt: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
   return status;
 }

@@ -68,6 +68,7 @@ RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port,
 void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   ui.standby(MSG_READING_ID);
   RadioModel model = identifyRadioModel(s, link, port, ui);
+  s.model = model;
   if (model == RadioModel::NoRadio) return;
   ui.failure(versionText(model, s.identity[1]));
 }
@@ -94,6 +95,7 @@ int loadWriterPersonality(WriterState& s, WriterUi& ui) {
 }
 
 void saveWriterPersonality(WriterState& s, WriterUi& ui) {
+  if (s.keep_file) return;
   prepareRecordForSave(s.personality, s.run);
   // A file that cannot be written is left as it was, and the user is told why.
   if (savePersonality(s.personality_path, s.personality)) return;
@@ -152,6 +154,7 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
   target.tx_fix_mask = s.args.tx_fix_mask;
   s.run = runHandler(s.personality, c, target);
   dumpImage(s, ui);
+  if (s.on_image_built) s.on_image_built();
   switch (s.run.handler->write) {
     case WriteSequence::FULL_15: return writeFullImage(s, link, ui, LINK_VARIANT_15);
     case WriteSequence::FULL_6: return writeFullImage(s, link, ui, LINK_VARIANT_6);
@@ -162,6 +165,7 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
 
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   s.run = HandlerRun{};
+  s.model = RadioModel::NoRadio;
   int status = WT_NOT_ATTEMPTED;
   if (s.args.id_query) {
     queryRadioVersion(s, link, port, ui);
@@ -176,6 +180,7 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
       if (go) {
         s.consolidated = false;
         RadioModel model = identifyRadioModel(s, link, port, ui);
+        s.model = model;
         if (model != RadioModel::NoRadio) {
           if (model == RadioModel::Consolidated) {
             s.consolidated = true;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,11 @@ struct WriterState {
   int consolidated_capacity = 0;
   std::string today;  // MM/DD/YY
   int stored_port = 1;  // the settings file's COM port: 2 = COM2, else COM1
+  RadioModel model = RadioModel::NoRadio;  // as the radio identified itself
+  // The fleet programs a copy of its master held in memory: nothing is saved over a file.
+  bool keep_file = false;
+  // Called once the image to send is built, before the transfer (the fleet log keeps it).
+  std::function<void()> on_image_built;
 };
 
 // "Failed to initialize Comm Port." with the reason the port could not be opened.

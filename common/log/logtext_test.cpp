@@ -1,0 +1,92 @@
+// The log as text: CSV cells as RFC 4180 wants them with formulas made text, the aligned
+// table, and the outcome with its address.
+
+#include <gtest/gtest.h>
+
+#include "logtext.h"
+
+namespace mrqp {
+namespace {
+
+struct CellCase {
+  const char* text;
+  const char* cell;
+};
+
+TEST(CsvCell, QuotedWhereNeededAndFormulasShownAsText) {
+  const CellCase cases[] = {
+      {"FLEET.MQP", "FLEET.MQP"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\rhere", "\"cr\rhere\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"a=b", "a=b"},
+      {"caf\xC3\xA9;x", "caf\xC3\xA9;x"},
+  };
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(csvCell(c.text), c.cell);
+  }
+}
+
+TEST(RunsCsv, HeadingAndRowsEndWithCrLf) {
+  RunRecord r;
+  r.id = 3;
+  r.file = "=cmd|' /C calc'!A0.MQP";
+  r.outcome = RunOutcome::VERIFIED;
+  r.image = {0x00, 0xAB};
+  std::string csv = runsCsv({r});
+  std::size_t first = csv.find("\r\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(csv.substr(0, 3), "id,");
+  EXPECT_EQ(csv.substr(first - 6, 6), ",image");
+  std::string row = csv.substr(first + 2);
+  EXPECT_EQ(row.substr(0, 2), "3,");
+  EXPECT_NE(row.find(",'=cmd|' /C calc'!A0.MQP,"), std::string::npos) << row;
+  EXPECT_NE(row.find(",verified,"), std::string::npos);
+  EXPECT_EQ(row.substr(row.size() - 7), ",00AB\r\n");
+}
+
+TEST(RunTable, ColumnsAlignedByCharacters) {
+  RunRecord a;
+  a.id = 1;
+  a.started = "2026-12-26T02:52:20Z";
+  a.file = "caf\xC3\xA9.MQP";  // 8 characters, 9 bytes
+  a.model = "Plus8";
+  a.ani = 1007;
+  a.outcome = RunOutcome::VERIFY_FAILED;
+  a.verify_address = 0x120;
+  RunRecord b = a;
+  b.id = 12;
+  b.file = "LONGNAME.MQP";
+  b.operation = RunOperation::READ;
+  b.ani.reset();
+  b.outcome = RunOutcome::READ;
+  std::string table = runTable({b, a});
+  EXPECT_EQ(table,
+            "ID  TIME (UTC)            OPERATION  FILE          MODEL  A.N.I.  OUTCOME\n"
+            "12  2026-12-26T02:52:20Z  read       LONGNAME.MQP  Plus8          read\n"
+            "1   2026-12-26T02:52:20Z  program    caf\xC3\xA9.MQP      Plus8  1007    "
+            "verify failed at 0x0120\n");
+}
+
+TEST(RunTable, NarrowFormForTheMenu) {
+  RunRecord a;
+  a.id = 1;
+  a.started = "2026-12-26T02:52:20Z";
+  a.file = "/tmp/fleet/FLEET.MQP";
+  a.model = "Plus8";
+  a.ani = 1007;
+  a.outcome = RunOutcome::VERIFIED;
+  EXPECT_EQ(runTable({a}, true),
+            "TIME (UTC)       OPERATION FILE      MODEL A.N.I. OUTCOME\n"
+            "2026-12-26 02:52 program   FLEET.MQP Plus8 1007   verified\n");
+}
+
+}  // namespace
+}  // namespace mrqp

@@ -1,0 +1,435 @@
+#include "runlog.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "atomicfile.h"
+
+namespace mrqp {
+
+namespace {
+
+// Numbered migrations: entry n takes a database of schema version n to n + 1.
+const char* const MIGRATIONS[LOG_SCHEMA_VERSION] = {
+    "CREATE TABLE runs ("
+    " id INTEGER PRIMARY KEY,"
+    " started TEXT NOT NULL,"
+    " duration_ms INTEGER NOT NULL DEFAULT 0,"
+    " user TEXT NOT NULL DEFAULT '',"
+    " host TEXT NOT NULL DEFAULT '',"
+    " device TEXT NOT NULL DEFAULT '',"
+    " program TEXT NOT NULL,"
+    " operation TEXT NOT NULL,"
+    " model TEXT NOT NULL DEFAULT '',"
+    " link_variant INTEGER NOT NULL DEFAULT 0,"
+    " model_code INTEGER,"
+    " version_byte INTEGER,"
+    " sw_version TEXT NOT NULL DEFAULT '',"
+    " file TEXT NOT NULL DEFAULT '',"
+    " sha_before TEXT NOT NULL DEFAULT '',"
+    " sha_after TEXT NOT NULL DEFAULT '',"
+    " image BLOB,"
+    " ani INTEGER,"
+    " questions TEXT NOT NULL DEFAULT '',"
+    " outcome TEXT NOT NULL,"
+    " verify_address INTEGER,"
+    " status INTEGER);"
+    "CREATE INDEX runs_by_ani ON runs(ani, id);"
+    "CREATE INDEX runs_by_file ON runs(file COLLATE NOCASE, id);"
+    "CREATE INDEX runs_by_started ON runs(started);",
+};
+
+// The columns in the order every statement binds and reads them (after id).
+constexpr const char* COLUMNS =
+    "started, duration_ms, user, host, device, program, operation, model, link_variant,"
+    " model_code, version_byte, sw_version, file, sha_before, sha_after, image, ani,"
+    " questions, outcome, verify_address, status";
+constexpr int COLUMN_COUNT = 21;
+// list leaves the image out: it is the bulk of a row.
+constexpr const char* LIST_COLUMNS =
+    "id, started, duration_ms, user, host, device, program, operation, model, link_variant,"
+    " model_code, version_byte, sw_version, file, sha_before, sha_after, NULL, ani,"
+    " questions, outcome, verify_address, status";
+
+constexpr const char* SUCCEEDED_OUTCOMES = "('verified', 'read', 'identified')";
+
+void bindText(sqlite3_stmt* st, int i, const std::string& text) {
+  sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void bindOptional(sqlite3_stmt* st, int i, const std::optional<int>& v) {
+  if (v) {
+    sqlite3_bind_int(st, i, *v);
+  } else {
+    sqlite3_bind_null(st, i);
+  }
+}
+
+// Binds the record's columns as parameters 1..COLUMN_COUNT.
+void bindRecord(sqlite3_stmt* st, const RunRecord& r) {
+  bindText(st, 1, r.started);
+  sqlite3_bind_int64(st, 2, r.duration_ms);
+  bindText(st, 3, r.user);
+  bindText(st, 4, r.host);
+  bindText(st, 5, r.device);
+  bindText(st, 6, r.program);
+  bindText(st, 7, std::string(operationText(r.operation)));
+  bindText(st, 8, r.model);
+  sqlite3_bind_int(st, 9, r.link_variant);
+  bindOptional(st, 10, r.model_code);
+  bindOptional(st, 11, r.version_byte);
+  bindText(st, 12, r.sw_version);
+  bindText(st, 13, r.file);
+  bindText(st, 14, r.sha_before.value_or(""));
+  bindText(st, 15, r.sha_after);
+  if (r.image.empty()) {
+    sqlite3_bind_null(st, 16);
+  } else {
+    sqlite3_bind_blob(st, 16, r.image.data(), static_cast<int>(r.image.size()), SQLITE_TRANSIENT);
+  }
+  bindOptional(st, 17, r.ani);
+  bindText(st, 18, questionsText(r.questions));
+  bindText(st, 19, std::string(outcomeText(r.outcome)));
+  bindOptional(st, 20, r.verify_address);
+  bindOptional(st, 21, r.status);
+}
+
+std::string columnText(sqlite3_stmt* st, int i) {
+  const unsigned char* text = sqlite3_column_text(st, i);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+}
+
+std::optional<int> columnOptional(sqlite3_stmt* st, int i) {
+  if (sqlite3_column_type(st, i) == SQLITE_NULL) return std::nullopt;
+  return sqlite3_column_int(st, i);
+}
+
+// A row of id followed by the columns.
+RunRecord readRow(sqlite3_stmt* st) {
+  RunRecord r;
+  r.id = sqlite3_column_int64(st, 0);
+  r.started = columnText(st, 1);
+  r.duration_ms = sqlite3_column_int64(st, 2);
+  r.user = columnText(st, 3);
+  r.host = columnText(st, 4);
+  r.device = columnText(st, 5);
+  r.program = columnText(st, 6);
+  r.operation = operationFromText(columnText(st, 7)).value_or(RunOperation::PROGRAM);
+  r.model = columnText(st, 8);
+  r.link_variant = sqlite3_column_int(st, 9);
+  r.model_code = columnOptional(st, 10);
+  r.version_byte = columnOptional(st, 11);
+  r.sw_version = columnText(st, 12);
+  r.file = columnText(st, 13);
+  r.sha_before = columnText(st, 14);
+  r.sha_after = columnText(st, 15);
+  if (sqlite3_column_type(st, 16) == SQLITE_BLOB) {
+    const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, 16));
+    r.image.assign(blob, blob + sqlite3_column_bytes(st, 16));
+  }
+  r.ani = columnOptional(st, 17);
+  r.questions = questionsFromText(columnText(st, 18));
+  r.outcome = outcomeFromText(columnText(st, 19)).value_or(RunOutcome::INTERRUPTED);
+  r.verify_address = columnOptional(st, 20);
+  r.status = columnOptional(st, 21);
+  return r;
+}
+
+// A finished statement, whatever happens.
+class Statement {
+ public:
+  explicit Statement(sqlite3_stmt* st) : st_(st) {}
+  ~Statement() { sqlite3_finalize(st_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3_stmt* st_;
+};
+
+// A LIKE pattern that matches text literally after any "/" ("%/" + text, wildcards escaped).
+std::string lastNamePattern(const std::string& name) {
+  std::string p = "%/";
+  for (char c : name) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p;
+}
+
+bool isDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+RunLog::~RunLog() { close(); }
+
+void RunLog::close() {
+  for (sqlite3_stmt** st : {&insert_, &update_, &find_}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool RunLog::fail(int code) {
+  const int err = db_ ? sqlite3_system_errno(db_) : 0;
+  switch (code & 0xFF) {
+    case SQLITE_FULL: error_ = "The disk is full."; break;
+    case SQLITE_READONLY: error_ = "The log file is read-only."; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: error_ = "The log is in use by another program."; break;
+    case SQLITE_NOTADB: error_ = "The file is not a log."; break;
+    case SQLITE_CORRUPT: error_ = "The log file is damaged."; break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+      error_ = err != 0 ? fileFailureText(err) : std::string(sqlite3_errstr(code));
+      break;
+    default: error_ = sqlite3_errstr(code); break;
+  }
+  return false;
+}
+
+bool RunLog::exec(const char* sql) {
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK || fail(rc);
+}
+
+bool RunLog::migrate() {
+  if (!exec("BEGIN IMMEDIATE")) return false;
+  int version = 0;
+  {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr);
+    Statement st(raw);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return fail(rc);
+    }
+    if (sqlite3_step(st.get()) == SQLITE_ROW) version = sqlite3_column_int(st.get(), 0);
+  }
+  if (version > LOG_SCHEMA_VERSION) {
+    // A later suite's log: read as far as the columns go, never written by this one.
+    writable_ = false;
+    return exec("COMMIT");
+  }
+  for (int v = version; v < LOG_SCHEMA_VERSION; ++v) {
+    if (!exec(MIGRATIONS[v])) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (version < LOG_SCHEMA_VERSION) {
+    std::string set = "PRAGMA user_version = " + std::to_string(LOG_SCHEMA_VERSION);
+    if (!exec(set.c_str())) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (exec("COMMIT")) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+bool RunLog::open(const std::string& path, bool create) {
+  // A file size limit must fail the write, not end the program.
+  static const bool xfsz_ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
+  (void)xfsz_ignored;
+  close();
+  error_.clear();
+  writable_ = true;
+  // A log the program may not write is told as such before SQLite opens it read-only.
+  if (create && ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    error_ = errno == EROFS ? "The log is on a read-only file system." : "The log file is read-only.";
+    return false;
+  }
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    fail(rc);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && !create && ::access(path.c_str(), F_OK) != 0)
+      error_ = MSG_NO_LOG;
+    close();
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, LOG_BUSY_TIMEOUT_MS);
+  // The change to WAL takes the write lock without the busy handler: it is tried again while
+  // another program holds the lock.
+  const int tries = LOG_BUSY_TIMEOUT_MS / 20;
+  for (int i = 0;; ++i) {
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xFF) != SQLITE_BUSY || i >= tries) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (rc != SQLITE_OK || !migrate()) {
+    if (rc != SQLITE_OK) fail(rc);
+    close();
+    return false;
+  }
+  std::string insert = std::string("INSERT INTO runs (") + COLUMNS + ") VALUES (" +
+                       "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16,"
+                       " ?17, ?18, ?19, ?20, ?21)";
+  std::string update =
+      "UPDATE runs SET started = ?1, duration_ms = ?2, user = ?3, host = ?4, device = ?5,"
+      " program = ?6, operation = ?7, model = ?8, link_variant = ?9, model_code = ?10,"
+      " version_byte = ?11, sw_version = ?12, file = ?13, sha_before = ?14, sha_after = ?15,"
+      " image = ?16, ani = ?17, questions = ?18, outcome = ?19, verify_address = ?20,"
+      " status = ?21 WHERE id = ?22";
+  std::string find = std::string("SELECT id, ") + COLUMNS + " FROM runs WHERE id = ?1";
+  if (writable_) {
+    rc = sqlite3_prepare_v3(db_, insert.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
+                            nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v3(db_, update.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &update_,
+                              nullptr);
+  }
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(db_, find.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &find_, nullptr);
+  if (rc != SQLITE_OK) {
+    fail(rc);
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool RunLog::insert(RunRecord& r) {
+  error_.clear();
+  if (!db_) return false;
+  if (!writable_) {
+    error_ = "The log was made by a later version of the suite.";
+    return false;
+  }
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
+  bindRecord(insert_, r);
+  int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  if (rc != SQLITE_DONE) return fail(rc);
+  r.id = sqlite3_last_insert_rowid(db_);
+  return true;
+}
+
+bool RunLog::update(const RunRecord& r) {
+  error_.clear();
+  if (!db_) return false;
+  if (!writable_) {
+    error_ = "The log was made by a later version of the suite.";
+    return false;
+  }
+  sqlite3_reset(update_);
+  sqlite3_clear_bindings(update_);
+  bindRecord(update_, r);
+  sqlite3_bind_int64(update_, COLUMN_COUNT + 1, r.id);
+  int rc = sqlite3_step(update_);
+  sqlite3_reset(update_);
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (sqlite3_changes(db_) != 1) {
+    error_ = "The run's row is no longer in the log.";
+    return false;
+  }
+  return true;
+}
+
+bool RunLog::list(const RunFilter& filter, std::vector<RunRecord>& out) {
+  error_.clear();
+  out.clear();
+  if (!db_) return false;
+  // The query is put together from fixed parts only; every value is bound.
+  std::string sql = std::string("SELECT ") + LIST_COLUMNS + " FROM runs WHERE 1";
+  if (!filter.since.empty()) sql += " AND started >= ?1";
+  if (!filter.file.empty())
+    sql += " AND (file = ?2 COLLATE NOCASE OR file LIKE ?3 ESCAPE '\\')";
+  if (filter.ani) sql += " AND ani = ?4";
+  if (!filter.model.empty()) sql += " AND model = ?5 COLLATE NOCASE";
+  if (filter.failed_only) sql += std::string(" AND outcome NOT IN ") + SUCCEEDED_OUTCOMES;
+  sql += " ORDER BY id DESC";
+  if (filter.limit) sql += " LIMIT ?6";
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+  Statement st(raw);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (!filter.since.empty()) bindText(st.get(), 1, filter.since);
+  if (!filter.file.empty()) {
+    bindText(st.get(), 2, filter.file);
+    bindText(st.get(), 3, lastNamePattern(filter.file));
+  }
+  if (filter.ani) sqlite3_bind_int(st.get(), 4, *filter.ani);
+  if (!filter.model.empty()) bindText(st.get(), 5, filter.model);
+  if (filter.limit) sqlite3_bind_int(st.get(), 6, *filter.limit);
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.push_back(readRow(st.get()));
+  return rc == SQLITE_DONE || fail(rc);
+}
+
+std::optional<RunRecord> RunLog::find(std::int64_t id) {
+  error_.clear();
+  if (!db_) return std::nullopt;
+  sqlite3_reset(find_);
+  sqlite3_bind_int64(find_, 1, id);
+  int rc = sqlite3_step(find_);
+  std::optional<RunRecord> r;
+  if (rc == SQLITE_ROW) {
+    r = readRow(find_);
+  } else if (rc != SQLITE_DONE) {
+    fail(rc);
+  }
+  sqlite3_reset(find_);
+  return r;
+}
+
+std::optional<std::string> logPathFromEnvironment() {
+  const char* env = std::getenv("MRQP_LOG");
+  if (env && std::string_view(env) == "off") return std::nullopt;
+  if (env && *env) return std::string(env);
+  return std::string("mrqplog.db");
+}
+
+std::string utcNowText() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::optional<std::string> sinceFromText(std::string_view text) {
+  // YYYY-MM-DD
+  if (text.size() < 10 || !isDigits(text.substr(0, 4)) || text[4] != '-' ||
+      !isDigits(text.substr(5, 2)) || text[7] != '-' || !isDigits(text.substr(8, 2)))
+    return std::nullopt;
+  int month = std::atoi(std::string(text.substr(5, 2)).c_str());
+  int day = std::atoi(std::string(text.substr(8, 2)).c_str());
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  std::string_view rest = text.substr(10);
+  if (rest.empty()) return std::string(text);
+  if (rest.ends_with('Z')) rest.remove_suffix(1);
+  // THH:MM or THH:MM:SS
+  if ((rest.size() != 6 && rest.size() != 9) || rest[0] != 'T' || !isDigits(rest.substr(1, 2)) ||
+      rest[3] != ':' || !isDigits(rest.substr(4, 2)))
+    return std::nullopt;
+  if (rest.size() == 9 && (rest[6] != ':' || !isDigits(rest.substr(7, 2)))) return std::nullopt;
+  int hour = std::atoi(std::string(rest.substr(1, 2)).c_str());
+  int minute = std::atoi(std::string(rest.substr(4, 2)).c_str());
+  int second = rest.size() == 9 ? std::atoi(std::string(rest.substr(7, 2)).c_str()) : 0;
+  if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
+  return std::string(text.substr(0, 10)) + std::string(rest);
+}
+
+}  // namespace mrqp

@@ -1,0 +1,88 @@
+#pragma once
+// The fleet log: an SQLite database of runs (one row each). One connection per program,
+// statements prepared once with bound values, the schema's version in PRAGMA user_version
+// with numbered migrations, WAL mode and a busy time-out so that programs on two ports log
+// at the same time without losing a row.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runrecord.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mrqp {
+
+// The schema version this build writes.
+inline constexpr int LOG_SCHEMA_VERSION = 1;
+// How long a program waits for another one's write to finish.
+inline constexpr int LOG_BUSY_TIMEOUT_MS = 10000;
+
+// Why a log opened only for reading could not be: there is no such file yet.
+inline constexpr const char* MSG_NO_LOG = "There is no such file (no run is logged yet).";
+
+// What list and last select; every part is optional.
+struct RunFilter {
+  std::string since;  // runs started at or after this UTC time ("2026-12-01", ...)
+  std::string file;   // the file as named, or its last name, without regard to case
+  std::optional<int> ani;
+  std::string model;  // without regard to case
+  bool failed_only = false;
+  std::optional<int> limit;
+};
+
+class RunLog {
+ public:
+  RunLog() = default;
+  ~RunLog();
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+
+  // Opens the database at path, creating it and its schema when create is set; false with
+  // error() saying why. A database of a newer schema is read but never written.
+  bool open(const std::string& path, bool create);
+  bool isOpen() const { return db_ != nullptr; }
+  void close();
+
+  // A new row for the run in one transaction; sets r.id.
+  bool insert(RunRecord& r);
+  // The row r.id rewritten with everything r holds now.
+  bool update(const RunRecord& r);
+
+  // Newest first; the image is left out (find gives it).
+  bool list(const RunFilter& filter, std::vector<RunRecord>& out);
+  // The whole row; nullopt when there is none (error() is then empty) or on failure.
+  std::optional<RunRecord> find(std::int64_t id);
+
+  // Why the last call failed, in words for the user ("the disk is full", ...).
+  const std::string& error() const { return error_; }
+
+ private:
+  bool fail(int code);
+  bool exec(const char* sql);
+  bool migrate();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
+  sqlite3_stmt* find_ = nullptr;
+  bool writable_ = true;
+  std::string error_;
+};
+
+// The log file to use: MRQP_LOG when set and not empty, else mrqplog.db in the working
+// folder; nullopt when MRQP_LOG is "off".
+std::optional<std::string> logPathFromEnvironment();
+
+// The current UTC time as the log keeps it: "2026-12-26T02:52:20Z".
+std::string utcNowText();
+
+// A date or time as --since takes it: YYYY-MM-DD, optionally followed by THH:MM or
+// THH:MM:SS and an optional Z; the form compared with the stored times, nullopt when it is
+// not one.
+std::optional<std::string> sinceFromText(std::string_view text);
+
+}  // namespace mrqp

@@ -1,0 +1,266 @@
+// The fleet log's database: created on first use with its schema version, rows kept whole
+// (file names of any bytes, the image), the filters of list, and databases it must not
+// write (a later schema, a file that is not a log).
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "runlog.h"
+#include "tempdir.h"
+#include "testfiles.h"
+
+namespace mrqp {
+namespace {
+
+RunRecord run(const std::string& file, std::optional<int> ani, RunOutcome outcome,
+              const std::string& started = "2026-12-26T10:00:00Z") {
+  RunRecord r;
+  r.started = started;
+  r.program = "mrqpwt";
+  r.operation = RunOperation::PROGRAM;
+  r.file = file;
+  r.ani = ani;
+  r.outcome = outcome;
+  r.model = "Plus8";
+  return r;
+}
+
+int pragma(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return v;
+}
+
+class RunLogTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir.file("mrqplog.db");
+};
+
+TEST_F(RunLogTest, CreatedOnFirstUseWithItsSchemaVersionInWalMode) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true)) << log.error();
+  log.close();
+  EXPECT_EQ(pragma(path, "PRAGMA user_version"), 1);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(RunLogTest, NotCreatedWhenOnlyReading) {
+  RunLog log;
+  EXPECT_FALSE(log.open(path, false));
+  EXPECT_EQ(log.error(), MSG_NO_LOG);
+  EXPECT_TRUE(test::readBytes(path).empty());
+}
+
+// Every field comes back as it went in, also a name of quotes, semicolons, SQL and bytes
+// that are not UTF-8, and the 512-byte image whole.
+TEST_F(RunLogTest, RowComesBackWhole) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true));
+  const std::string names[] = {
+      "O'Brien \"car\"; DROP TABLE runs;--.MQP",
+      "caf\xC3\xA9 \xFF\xFE raw.MQP",
+      "a,b\r\nc.MQP",
+  };
+  for (const std::string& name : names) {
+    RunRecord r = run(name, 1007, RunOutcome::VERIFY_FAILED);
+    r.duration_ms = 4321;
+    r.user = "tech";
+    r.host = "bench";
+    r.device = "/dev/ttyUSB0";
+    r.link_variant = 6;
+    r.model_code = 0x2C;
+    r.version_byte = 0x32;
+    r.sw_version = "8 Channel MRQ Plus - SW Version 3";
+    r.sha_before = std::string(64, 'a');
+    r.sha_after = std::string(64, 'b');
+    for (int i = 0; i < 512; ++i) r.image.push_back(static_cast<std::uint8_t>(i * 7));
+    r.questions = {{"Radio/personality mismatch. Only 8 chans active", true},
+                   {"Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort", false}};
+    r.verify_address = 0x120;
+    r.status = 3;
+    ASSERT_TRUE(log.insert(r)) << log.error();
+    std::optional<RunRecord> back = log.find(r.id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->file, name);
+    EXPECT_EQ(back->started, r.started);
+    EXPECT_EQ(back->duration_ms, 4321);
+    EXPECT_EQ(back->user, "tech");
+    EXPECT_EQ(back->host, "bench");
+    EXPECT_EQ(back->device, "/dev/ttyUSB0");
+    EXPECT_EQ(back->link_variant, 6);
+    EXPECT_EQ(back->model_code, 0x2C);
+    EXPECT_EQ(back->version_byte, 0x32);
+    EXPECT_EQ(back->sw_version, r.sw_version);
+    EXPECT_EQ(back->sha_before, r.sha_before);
+    EXPECT_EQ(back->sha_after, r.sha_after);
+    EXPECT_EQ(back->image, r.image);
+    EXPECT_EQ(back->ani, 1007);
+    ASSERT_EQ(back->questions.size(), 2u);
+    EXPECT_EQ(back->questions[0].text, r.questions[0].text);
+    EXPECT_TRUE(back->questions[0].answer);
+    EXPECT_FALSE(back->questions[1].answer);
+    EXPECT_EQ(back->outcome, RunOutcome::VERIFY_FAILED);
+    EXPECT_EQ(back->verify_address, 0x120);
+    EXPECT_EQ(back->status, 3);
+  }
+  std::vector<RunRecord> all;
+  ASSERT_TRUE(log.list({}, all));
+  EXPECT_EQ(all.size(), 3u);  // the table is still there
+}
+
+TEST_F(RunLogTest, UpdateRewritesTheRunsRow) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true));
+  RunRecord r = run("FLEET.MQP", std::nullopt, RunOutcome::INTERRUPTED);
+  ASSERT_TRUE(log.insert(r));
+  r.outcome = RunOutcome::VERIFIED;
+  r.status = 1;
+  r.image.assign(512, 0x5A);
+  ASSERT_TRUE(log.update(r)) << log.error();
+  std::optional<RunRecord> back = log.find(r.id);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->outcome, RunOutcome::VERIFIED);
+  EXPECT_EQ(back->status, 1);
+  EXPECT_EQ(back->image, r.image);
+  EXPECT_FALSE(back->ani);
+  EXPECT_FALSE(log.find(r.id + 1));
+  EXPECT_TRUE(log.error().empty());
+}
+
+struct FilterCase {
+  const char* name;
+  RunFilter filter;
+  std::vector<std::int64_t> ids;  // newest first
+};
+
+TEST_F(RunLogTest, ListFiltersNewestFirst) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true));
+  std::vector<RunRecord> rows = {
+      run("FLEET.MQP", 1001, RunOutcome::VERIFIED, "2026-11-30T23:59:59Z"),     // 1
+      run("sub/FLEET.MQP", 1002, RunOutcome::VERIFY_FAILED, "2026-12-01T00:00:00Z"),  // 2
+      run("fleet.mqp", 1001, RunOutcome::NO_RADIO, "2026-12-02T08:30:00Z"),     // 3
+      run("OTHER.MQP", std::nullopt, RunOutcome::READ, "2026-12-03T12:00:00Z"),  // 4
+      run("100%_x.MQP", 1003, RunOutcome::VERIFIED, "2026-12-04T12:00:00Z"),    // 5
+  };
+  rows[3].model = "Scan16";
+  for (RunRecord& r : rows) ASSERT_TRUE(log.insert(r));
+  RunFilter ani1001;
+  ani1001.ani = 1001;
+  RunFilter since;
+  since.since = "2026-12-01";
+  RunFilter since_time;
+  since_time.since = "2026-12-02T08:30";
+  RunFilter file;
+  file.file = "FLEET.MQP";
+  RunFilter wildcard;
+  wildcard.file = "0%_x.MQP";  // wildcards of LIKE are plain characters here
+  RunFilter model;
+  model.model = "scan16";
+  RunFilter failed;
+  failed.failed_only = true;
+  RunFilter limit;
+  limit.limit = 2;
+  RunFilter both;
+  both.ani = 1001;
+  both.failed_only = true;
+  const FilterCase cases[] = {
+      {"all", {}, {5, 4, 3, 2, 1}},
+      {"ani", ani1001, {3, 1}},
+      {"since a date", since, {5, 4, 3, 2}},
+      {"since a time", since_time, {5, 4, 3}},
+      {"file by name or last name, any case", file, {3, 2, 1}},
+      {"file with LIKE wildcards", wildcard, {}},
+      {"model, any case", model, {4}},
+      {"failed", failed, {3, 2}},
+      {"limit", limit, {5, 4}},
+      {"ani and failed", both, {3}},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RunRecord> out;
+    ASSERT_TRUE(log.list(c.filter, out)) << log.error();
+    std::vector<std::int64_t> ids;
+    for (const RunRecord& r : out) {
+      ids.push_back(r.id);
+      EXPECT_TRUE(r.image.empty());
+    }
+    EXPECT_EQ(ids, c.ids);
+  }
+}
+
+TEST_F(RunLogTest, LaterSchemaIsReadButNeverWritten) {
+  {
+    RunLog log;
+    ASSERT_TRUE(log.open(path, true));
+    RunRecord r = run("FLEET.MQP", 1001, RunOutcome::VERIFIED);
+    ASSERT_TRUE(log.insert(r));
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true)) << log.error();
+  std::vector<RunRecord> out;
+  ASSERT_TRUE(log.list({}, out));
+  EXPECT_EQ(out.size(), 1u);
+  RunRecord r = run("NEW.MQP", 1, RunOutcome::VERIFIED);
+  EXPECT_FALSE(log.insert(r));
+  EXPECT_NE(log.error().find("later version"), std::string::npos) << log.error();
+  EXPECT_EQ(pragma(path, "PRAGMA user_version"), 7);
+}
+
+TEST_F(RunLogTest, FileThatIsNotALogIsRefusedAndLeftAlone) {
+  std::vector<std::uint8_t> text(5000, 'x');
+  ASSERT_TRUE(test::writeBytes(path, text));
+  RunLog log;
+  EXPECT_FALSE(log.open(path, true));
+  EXPECT_EQ(log.error(), "The file is not a log.");
+  EXPECT_EQ(test::readBytes(path), text);
+}
+
+struct SinceCase {
+  const char* text;
+  std::optional<std::string> since;
+};
+
+TEST(SinceText, DatesAndTimesInUtc) {
+  const SinceCase cases[] = {
+      {"2026-12-01", "2026-12-01"},
+      {"2026-12-01T08:30", "2026-12-01T08:30"},
+      {"2026-12-01T08:30:15Z", "2026-12-01T08:30:15"},
+      {"2026-13-01", std::nullopt},
+      {"2026-12-00", std::nullopt},
+      {"26-12-01", std::nullopt},
+      {"2026-12-01T24:00", std::nullopt},
+      {"2026-12-01 08:30", std::nullopt},
+      {"2026-12-01T8:30", std::nullopt},
+      {"yesterday", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const SinceCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sinceFromText(c.text), c.since);
+  }
+}
+
+}  // namespace
+}  // namespace mrqp

@@ -1,0 +1,75 @@
+#pragma once
+// Programming a fleet: one master into one radio after another, each with its own A.N.I.
+// code (the unit number), through the writer's library (identification, the compatibility
+// questions, programming and verification), each run logged; a failed radio asks Retry,
+// Skip or Quit, and the end gives a table of every unit.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fleetargs.h"
+#include "handlers.h"
+#include "personality.h"
+#include "runrecord.h"
+#include "runrecorder.h"
+#include "serialport.h"
+
+namespace mrqp {
+
+inline constexpr int FLEET_ALL_VERIFIED = 0;
+inline constexpr int FLEET_NOT_ALL_VERIFIED = 1;
+inline constexpr int FLEET_TROUBLE = 2;
+
+inline constexpr const char* MSG_RETRY_SKIP_QUIT = "R Retry, S Skip or Q Quit";
+
+// The fleet's terminal: lines out, keys in.
+class FleetConsole {
+ public:
+  virtual ~FleetConsole() = default;
+  virtual void line(std::string_view text) = 0;
+  // Progress of a transfer on one line that is rewritten.
+  virtual void progress(int done, int total) = 0;
+  // Waits for one of the keys of choices (lower-case letters; '\r' stands for Enter) and
+  // gives it; 0 for Ctrl-C or the end of input.
+  virtual char key(std::string_view choices) = 0;
+};
+
+// Where the radios are: a port opened for each radio, so that a radio connected after the
+// last one was taken away is found afresh.
+class FleetPorts {
+ public:
+  virtual ~FleetPorts() = default;
+  // Opens the port for the next radio; false with why.
+  virtual bool open(std::string& why) = 0;
+  virtual SerialPort& port() = 0;
+  virtual void close() = 0;
+  virtual std::string device() const = 0;
+};
+
+struct FleetUnit {
+  int ani = 0;
+  bool reached = false;  // false: the fleet ended before this radio
+  RunOutcome outcome = RunOutcome::CANCELLED;
+  bool backup_failed = false;
+  std::optional<int> verify_address;
+};
+
+struct FleetResult {
+  std::vector<FleetUnit> units;
+  bool quit = false;  // ended by Q or Ctrl-C
+  int status = FLEET_NOT_ALL_VERIFIED;
+};
+
+// The whole fleet; the master is loaded and its range checked before.
+FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetConsole& console,
+                     FleetPorts& ports, RunRecorder& recorder);
+
+// The summary: one line per unit, "UNIT  A.N.I.  OUTCOME".
+std::string fleetSummary(const FleetResult& result);
+
+// A unit's outcome as the summary says it.
+std::string unitOutcomeText(const FleetUnit& unit);
+
+}  // namespace mrqp

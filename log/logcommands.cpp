@@ -1,0 +1,263 @@
+#include "logcommands.h"
+
+#include <cerrno>
+#include <charconv>
+
+#include "atomicfile.h"
+#include "decoder.h"
+#include "files.h"
+#include "logtext.h"
+#include "personality.h"
+#include "runlog.h"
+
+namespace mrqp {
+
+namespace {
+
+std::optional<long long> numberFrom(const std::string& text, long long low, long long high) {
+  long long v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+LogCommandResult trouble(std::string message, bool usage = false) {
+  LogCommandResult r;
+  r.status = LOG_TROUBLE;
+  r.err = std::move(message) + "\n";
+  if (usage) r.err += LOG_USAGE;
+  return r;
+}
+
+// The options list, export and last take; the words it does not know are left in rest.
+struct ParsedFilter {
+  RunFilter filter;
+  std::vector<std::string> rest;
+  std::string error;
+};
+
+ParsedFilter parseFilter(const std::vector<std::string>& words) {
+  ParsedFilter p;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= words.size()) {
+        p.error = w + " needs a value";
+        return false;
+      }
+      into = words[++i];
+      return true;
+    };
+    std::string v;
+    if (w == "--since") {
+      if (!value(v)) return p;
+      std::optional<std::string> since = sinceFromText(v);
+      if (!since) {
+        p.error = "not a date: " + v + " (YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS], UTC)";
+        return p;
+      }
+      p.filter.since = *since;
+    } else if (w == "--file") {
+      if (!value(p.filter.file)) return p;
+      if (p.filter.file.empty()) {
+        p.error = "--file needs a name";
+        return p;
+      }
+    } else if (w == "--ani") {
+      if (!value(v)) return p;
+      std::optional<long long> n = numberFrom(v, 0, 65535);
+      if (!n) {
+        p.error = "not an A.N.I. code: " + v;
+        return p;
+      }
+      p.filter.ani = static_cast<int>(*n);
+    } else if (w == "--model") {
+      if (!value(p.filter.model)) return p;
+    } else if (w == "--failed") {
+      p.filter.failed_only = true;
+    } else if (w == "--limit") {
+      if (!value(v)) return p;
+      std::optional<long long> n = numberFrom(v, 1, 1000000000);
+      if (!n) {
+        p.error = "not a number of runs: " + v;
+        return p;
+      }
+      p.filter.limit = static_cast<int>(*n);
+    } else {
+      p.rest.push_back(w);
+    }
+  }
+  return p;
+}
+
+LogCommandResult listRuns(RunLog& log, const RunFilter& filter) {
+  LogCommandResult r;
+  std::vector<RunRecord> runs;
+  if (!log.list(filter, runs)) return trouble("cannot read the log: " + log.error());
+  if (runs.empty()) {
+    r.status = LOG_NOTHING_MATCHED;
+    r.err = "no run matches\n";
+    return r;
+  }
+  r.status = LOG_FOUND;
+  r.out = runTable(runs);
+  return r;
+}
+
+std::optional<std::int64_t> idFrom(const std::string& text) {
+  std::optional<long long> n = numberFrom(text, 1, INT64_MAX);
+  if (!n) return std::nullopt;
+  return static_cast<std::int64_t>(*n);
+}
+
+LogCommandResult showRun(RunLog& log, const std::vector<std::string>& words) {
+  if (words.size() != 1) return trouble("show takes one run number", true);
+  std::optional<std::int64_t> id = idFrom(words[0]);
+  if (!id) return trouble("not a run number: " + words[0]);
+  std::optional<RunRecord> run = log.find(*id);
+  if (!run) {
+    if (!log.error().empty()) return trouble("cannot read the log: " + log.error());
+    LogCommandResult r;
+    r.status = LOG_NOTHING_MATCHED;
+    r.err = "no run " + words[0] + "\n";
+    return r;
+  }
+  LogCommandResult r;
+  r.status = LOG_FOUND;
+  r.out = runDetails(*run);
+  return r;
+}
+
+// "-o FILE" out of the words; the rest stays.
+bool takeOutput(std::vector<std::string>& words, std::string& output, std::string& error) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "-o") continue;
+    if (i + 1 >= words.size() || words[i + 1].empty()) {
+      error = "-o needs a file name";
+      return false;
+    }
+    output = words[i + 1];
+    words.erase(words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i) + 2);
+    return true;
+  }
+  return true;
+}
+
+LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
+  std::string output;
+  std::string error;
+  if (!takeOutput(words, output, error)) return trouble(error, true);
+  ParsedFilter p = parseFilter(words);
+  if (!p.error.empty()) return trouble(p.error, true);
+  bool csv = false;
+  for (const std::string& w : p.rest) {
+    if (w == "--csv") {
+      csv = true;
+    } else {
+      return trouble("export does not take " + w, true);
+    }
+  }
+  if (!csv) return trouble("export needs --csv", true);
+  std::vector<RunRecord> runs;
+  if (!log.list(p.filter, runs)) return trouble("cannot read the log: " + log.error());
+  // Every run with its image (list leaves the images out).
+  for (RunRecord& run : runs) {
+    std::optional<RunRecord> whole = log.find(run.id);
+    if (whole) run = std::move(*whole);
+  }
+  LogCommandResult r;
+  std::string text = runsCsv(runs);
+  if (output.empty()) {
+    r.out = std::move(text);
+  } else if (!saveFileAtomic(output, text)) {
+    return trouble("cannot write " + output + ": " + fileFailureText(errno));
+  }
+  r.status = runs.empty() ? LOG_NOTHING_MATCHED : LOG_FOUND;
+  if (runs.empty()) r.err = "no run matches\n";
+  return r;
+}
+
+LogCommandResult restoreRun(RunLog& log, std::vector<std::string> words) {
+  std::string output;
+  std::string error;
+  if (!takeOutput(words, output, error)) return trouble(error, true);
+  if (words.size() != 1 || output.empty()) return trouble("restore takes ID -o FILE.MQP", true);
+  std::optional<std::int64_t> id = idFrom(words[0]);
+  if (!id) return trouble("not a run number: " + words[0]);
+  std::optional<RunRecord> run = log.find(*id);
+  LogCommandResult r;
+  if (!run) {
+    if (!log.error().empty()) return trouble("cannot read the log: " + log.error());
+    r.status = LOG_NOTHING_MATCHED;
+    r.err = "no run " + words[0] + "\n";
+    return r;
+  }
+  if (run->image.size() != RadioImage().size() || !run->model_code || !run->version_byte) {
+    r.status = LOG_NOTHING_MATCHED;
+    r.err = "run " + words[0] + " holds no radio image to restore\n";
+    return r;
+  }
+  // An existing file is never replaced by a restore: it may be the only copy of something.
+  if (fileExists(output)) return trouble(output + " exists: name a new file");
+  RadioImage image{};
+  std::copy(run->image.begin(), run->image.end(), image.begin());
+  Personality p;
+  DecodeReport report =
+      personalityFromRead(image, static_cast<std::uint8_t>(*run->model_code),
+                          static_cast<std::uint8_t>(*run->version_byte),
+                          run->link_variant == 15, p);
+  if (report.tx_tonegate_warning)
+    r.err = std::string(TX_TG_WARNING_1) + " " + TX_TG_WARNING_2 + "\n";
+  cleanTxTonesAtSaving(p);
+  if (!savePersonality(output, p)) return trouble("cannot write " + output + ": " + fileFailureText(errno));
+  r.status = LOG_FOUND;
+  r.out = "run " + words[0] + " restored into " + output + "\n";
+  return r;
+}
+
+}  // namespace
+
+LogCommandResult runLogCommand(const std::vector<std::string>& args,
+                               const std::optional<std::string>& log_path) {
+  if (args.empty()) return trouble("no command", true);
+  const std::string& command = args[0];
+  std::vector<std::string> words(args.begin() + 1, args.end());
+  if (command != "list" && command != "show" && command != "export" && command != "restore" &&
+      command != "last")
+    return trouble("unknown command " + command, true);
+  ParsedFilter p;
+  if (command == "list" || command == "last") {
+    p = parseFilter(words);
+    if (!p.error.empty()) return trouble(p.error, true);
+    if (!p.rest.empty()) return trouble(command + " does not take " + p.rest[0], true);
+    if (command == "last") {
+      if (!p.filter.ani) return trouble("last needs --ani N", true);
+      p.filter.limit = 1;
+    }
+  }
+  if (!log_path) return trouble("the log is off (MRQP_LOG=off)");
+  RunLog log;
+  if (!log.open(*log_path, false)) return trouble("cannot open the log " + *log_path + ": " + log.error());
+  if (command == "list") return listRuns(log, p.filter);
+  if (command == "last") {
+    std::vector<RunRecord> runs;
+    if (!log.list(p.filter, runs)) return trouble("cannot read the log: " + log.error());
+    if (runs.empty()) {
+      LogCommandResult r;
+      r.status = LOG_NOTHING_MATCHED;
+      r.err = "no run of A.N.I. " + std::to_string(*p.filter.ani) + "\n";
+      return r;
+    }
+    std::optional<RunRecord> whole = log.find(runs[0].id);
+    LogCommandResult r;
+    r.status = LOG_FOUND;
+    r.out = runDetails(whole ? *whole : runs[0]);
+    return r;
+  }
+  if (command == "show") return showRun(log, words);
+  if (command == "export") return exportRuns(log, words);
+  return restoreRun(log, words);
+}
+
+}  // namespace mrqp

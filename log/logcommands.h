@@ -1,0 +1,34 @@
+#pragma once
+// mrqplog's commands over the fleet log: list, show, export, restore and last. Each gives
+// its exit status: 0 done, 1 nothing matched, 2 trouble (a bad command line, no log, a file
+// that cannot be written).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mrqp {
+
+inline constexpr int LOG_FOUND = 0;
+inline constexpr int LOG_NOTHING_MATCHED = 1;
+inline constexpr int LOG_TROUBLE = 2;
+
+inline constexpr const char* LOG_USAGE =
+    "usage: mrqplog list [--since DATE] [--file NAME] [--ani N] [--model M] [--failed]\n"
+    "                    [--limit N]\n"
+    "       mrqplog show ID\n"
+    "       mrqplog export --csv [-o FILE] [list options]\n"
+    "       mrqplog restore ID -o FILE.MQP\n"
+    "       mrqplog last --ani N\n";
+
+struct LogCommandResult {
+  int status = LOG_TROUBLE;
+  std::string out;  // for standard output
+  std::string err;  // for standard error, each line without the program's name
+};
+
+// args are the words after the program's name; log_path the log (nullopt: logging is off).
+LogCommandResult runLogCommand(const std::vector<std::string>& args,
+                               const std::optional<std::string>& log_path);
+
+}  // namespace mrqp
