@@ -1,6 +1,7 @@
 // The menu's Read and Program dialogs end to end: mrqpmenu in a terminal starts the real
 // reader and writer, which talk to mrqpsim.
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -321,6 +322,64 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorWithoutTheWriterOrARoomForTheFile) {
   t.reset();
   sim->finish(2000);
   EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+}
+
+// SIGTERM or SIGHUP to the menu while the writer it started waits at a question or is part
+// way through the transfer: the writer is ended by the same signal, the menu dies of it once
+// the writer is gone, the terminal's modes are the shell's again, the menu's temporary file is
+// gone, and the port is free at once for the next program.
+TEST_F(MenuRadioTest, AKilledMenuTakesItsRunningWriterWithIt) {
+  struct Stage {
+    const char* name;
+    bool from_editor;  // program the record being edited (through a temporary file)
+  } stages[] = {{"at the writer's question", false}, {"during the transfer", true}};
+  for (int sig : {SIGTERM, SIGHUP}) {
+    for (const Stage& stage : stages) {
+      SCOPED_TRACE(std::string(stage.name) + (sig == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
+      freshFolder();
+      fs::remove_all(tmpdir);
+      fs::create_directory(tmpdir);
+      // The radio keeps its device through every session, as a real cable does.
+      sim = std::make_unique<SimRadio>(std::vector<std::string>{"--model", "Scan16", "--pace"});
+      ASSERT_TRUE(sim->started());
+      ASSERT_TRUE(savePersonality(path("TWOCH.MQP"), recordWithOneChannel(0, 0)));
+      after_run = "stty -a > " + path("stty-after");
+      auto t = runProgram("mrqpmenu", {}, 1, "TMPDIR=" + tmpdir + "; export TMPDIR");
+      expectScreen(*t, DIRECTORY_HEADING);
+      menuBells = 0;
+      if (stage.from_editor) {
+        editAndProgram(*t);
+        t->key("F1");
+        answer(*t, "WARNING: Non-scan personality going to scan radio", "y");
+        ASSERT_TRUE(t->waitUntil(
+            [](const Screen& s) { return progressPartWay(s, "verifying the write."); },
+            60000))
+            << t->last().dump();
+        EXPECT_FALSE(fs::is_empty(tmpdir));  // the record handed to the writer
+      } else {
+        t->key("F5");
+        expectScreen(*t, "Selected Filename:");
+        t->key("F1");
+        expectScreen(*t, "WARNING: Non-scan personality going to scan radio", 60000);
+      }
+      const pid_t writer = programPid(*t, "mrqpwt");
+      ASSERT_GT(writer, 0) << "the writer is not running";
+      ASSERT_EQ(::kill(programPid(*t, "mrqpmenu"), sig), 0);
+      EXPECT_EQ(exitStatus(*t), 128 + sig) << t->capture().dump();
+      EXPECT_NE(::kill(writer, 0), 0) << "the writer is still running";
+      std::vector<std::uint8_t> bytes = readBytes(path("stty-after"));
+      const std::string stty(bytes.begin(), bytes.end());
+      ASSERT_FALSE(stty.empty()) << "stty did not run";
+      for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"})
+        EXPECT_EQ(stty.find(off), std::string::npos) << off << " in\n" << stty;
+      EXPECT_TRUE(fs::is_empty(tmpdir));
+      // The port is free: the next program opens it and the radio answers.
+      after_run.clear();
+      auto next = runProgram("mrqpwt", {"NONE", "RADIO_VER_ID", "FFFFFFFFFFFFFFFF"});
+      respond(*next, "16 Channel Scan - SW Version 5");
+      EXPECT_EQ(exitStatus(*next), 0) << next->capture().dump();
+    }
+  }
 }
 
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
