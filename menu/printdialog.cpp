@@ -1,6 +1,7 @@
 #include "menustate.h"  // before curses: see menustate.h
 #include "printdialog.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -166,9 +167,17 @@ void printToPrinter(const std::string& personality) {
   }
   if (!makeReport(personality, report.path())) return;
   if (!parallelReady(number, port)) return;
-  SendResult r = sendReport(report.path(), port);
-  if (r == SendResult::NO_REPORT) notice("Could not open temporary file.");
-  else if (r == SendResult::NO_PORT) notice("Could not open port.");
+  // A print command that hangs does not hang the menu: it has its time, and Esc stops it.
+  PrintWait wait;
+  if (port.isCommand) {
+    messageBox(MB_ATTR, "Printout being generated", MB_STANDBY, "Esc stops the printing.");
+    wait.timeout_seconds = printTimeoutSeconds(std::getenv("MRQP_PRINT_TIMEOUT"));
+    wait.step = [] { return readPcKeyTimed(10) != PK_ESC; };
+  }
+  SendResult r = sendReport(report.path(), port, wait);
+  flushinp();  // keys typed while the printing went on are not replayed
+  std::string_view message = sendResultMessage(r);
+  if (!message.empty()) notice(message);
 }
 
 void printToScreen(const std::string& personality) {
