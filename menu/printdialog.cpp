@@ -191,6 +191,9 @@ void printToScreen(const std::string& personality) {
   showHelp(report.path(), KC_WINDOW_HELP);
 }
 
+// The line the directory shows after a report file was written.
+std::string reportWritten;
+
 // False when the file's path is refused: the dialog then stays open.
 bool printToFile(const std::string& personality) {
   const std::string out = outputPath;
@@ -201,7 +204,7 @@ bool printToFile(const std::string& personality) {
   }
   if (!spaceFor(folderOf(out))) return true;
   if (fileExists(out) && !askYesNo("The file already exists!...Overwrite?! (Y/N)")) return true;
-  makeReport(personality, out);
+  if (makeReport(personality, out)) reportWritten = reportWrittenNotice(out);
   return true;
 }
 
@@ -217,8 +220,9 @@ bool runPrint(const std::string& personality) {
 
 }  // namespace
 
-void printDialog(std::string_view selectedName) {
+std::string printDialog(std::string_view selectedName) {
   MenuState& s = menuState();
+  reportWritten.clear();
   showTitle("Print", "L2-J");
   showDestination(DEST_PRINTER);
   putFieldText(printFields[11], s.currentDir);
@@ -255,6 +259,7 @@ void printDialog(std::string_view selectedName) {
     }
   }
   showTitle("Utility", "L1-C");
+  return reportWritten;
 }
 
 }  // namespace mrqp

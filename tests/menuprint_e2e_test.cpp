@@ -125,6 +125,10 @@ TEST_F(MenuPrintTest, FileGetsTheReportAndAnExistingFileIsReplacedOnlyAfterYes) 
   t->key("F1");
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_EQ(readBytes(folder + "/PATROL.LST"), expected);
+  // Said in the directory's prompt row, until the next key.
+  EXPECT_TRUE(t->waitForRow(20, "  Report written to PATROL.LST.")) << t->last().dump();
+  t->key("Right");
+  EXPECT_TRUE(t->waitForGone("Report written to")) << t->last().dump();
 
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
   ASSERT_TRUE(writeBytes(folder + "/PATROL.LST", old));
@@ -134,6 +138,7 @@ TEST_F(MenuPrintTest, FileGetsTheReportAndAnExistingFileIsReplacedOnlyAfterYes) 
   answer(*t, OVERWRITE, "n");
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_EQ(readBytes(folder + "/PATROL.LST"), old);
+  EXPECT_FALSE(t->capture().contains("Report written to")) << t->last().dump();
 
   openPrint(*t);
   chooseFile(*t);

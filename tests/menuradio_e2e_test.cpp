@@ -382,6 +382,108 @@ TEST_F(MenuRadioTest, AKilledMenuTakesItsRunningWriterWithIt) {
   }
 }
 
+// A program-and-verify run and a read are said in the directory's prompt row once the child
+// has told its success by its exit status; the line needs no key and goes at the next one,
+// the hint back in its place. A run that failed says nothing of the kind, and a radio that
+// does not answer gets the writer's stand-by box at once.
+TEST_F(MenuRadioTest, SuccessIsSaidInThePromptRowOnlyAfterItHappened) {
+  constexpr int PROMPT_ROW = 20;
+  const std::string HINT = "Use the cursor keys to select personality";
+  auto promptRowIs = [&](Terminal& t, const std::string& text) {
+    return t.waitUntil([&](const Screen& s) {
+      return s.text(PROMPT_ROW, 3, static_cast<int>(text.size()) + 1) == text + " " &&
+             !s.contains("Are you sure");
+    });
+  };
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  EXPECT_TRUE(promptRowIs(*t, "FLEET1 programmed and verified.")) << t->last().dump();
+  t->key("Right");  // any key: the notice goes, the key acts as ever
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("programmed and verified"));
+
+  sim->finish();
+  startRadio({"--model", "Scan16"});  // the same device again, for the next session
+  readInto(*t, "back1");
+  EXPECT_TRUE(promptRowIs(*t, "Radio read into BACK1.MQP.")) << t->last().dump();
+  EXPECT_TRUE(t->last().contains("BACK1"));  // listed as well
+  t->key("Left");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  quit(*t);
+  t.reset();
+
+  // The radio is silent: the stand-by box shows before the long handshakes are over, and
+  // neither run ends with a success line.
+  freshFolder();
+  startRadio({"--model", "Scan16", "--silent"});
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  t = startMenu();
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  EXPECT_TRUE(t->waitFor("Beginning radio handshake sequence.", 3000)) << t->last().dump();
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  sim->finish();
+  startRadio({"--model", "Scan16", "--silent"});
+  readInto(*t, "back2");
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("Radio read into"));
+  EXPECT_FALSE(t->last().contains("programmed and verified"));
+  quit(*t);
+}
+
+// After "Yes" in the transmit Tonegate default window of channel 1 (and "No" for channel 2),
+// programming from the editor hands the writer the record's own temporary file, the mode word
+// NO_TXTGSW_FIX and the override string with "O" for channel 1 alone.
+TEST_F(MenuRadioTest, ProgramFromTheEditorPassesTheModeWordAndTheOverrides) {
+  const std::string args = dir->file("writer-args");
+  const std::string writer = lonely.file("mrqpwt");
+  {
+    std::ofstream(writer) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args << "'\nexit 1\n";
+  }
+  ASSERT_EQ(::chmod(writer.c_str(), 0700), 0);
+  auto t = startLonelyMenu();  // the default set-up: a 2-channel radio with PLUS
+  t->key("F4");
+  expectScreen(*t, "Channel Data Screen");
+  t->type("151.805");
+  t->keys({"Enter", "Enter", "Enter"});  // no transmit Tonegate on channel 1
+  expectScreen(*t, "TX TG DEFAULT SETTING");
+  t->keys({"Tab", "F10"});  // Override Default: Yes
+  EXPECT_TRUE(t->waitForGone("TX TG DEFAULT SETTING")) << t->last().dump();
+  t->keys({"Home", "Down"});
+  t->type("151.81");
+  t->keys({"Enter", "Enter", "Enter"});
+  expectScreen(*t, "TX TG DEFAULT SETTING");
+  t->key("F10");  // No
+  EXPECT_TRUE(t->waitForGone("TX TG DEFAULT SETTING")) << t->last().dump();
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F1");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  std::vector<std::uint8_t> bytes = readBytes(args);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::uint8_t b : bytes) {
+    if (b == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  ASSERT_EQ(lines.size(), 3u) << std::string(bytes.begin(), bytes.end());
+  EXPECT_EQ(lines[0].rfind(tmpdir + "/", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "NO_TXTGSW_FIX");
+  EXPECT_EQ(lines[2], "OFFFFFFFFFFFFFFF");
+  expectNoTemporaryFiles();
+}
+
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
   auto t = startMenu();
   Settings s;

@@ -189,6 +189,8 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
       bool go = s.personality.alt_ref_osc == 0 || ui.askStandbyYesNo(MSG_ALT_REF_QUESTION);
       if (go) {
         s.consolidated = false;
+        // The stand-by box from the start: the handshakes of an unanswering radio take a while.
+        ui.standby(MSG_HANDSHAKE);
         RadioModel model = identifyRadioModel(s, link, port, ui);
         if (model != RadioModel::NoRadio) {
           if (model == RadioModel::Consolidated) {
