@@ -282,6 +282,37 @@ TEST_F(MenuPrintTest, BadPrinterNumbersAndAMissingPrinterAreRefused) {
   expectNoTemporaryFiles();
 }
 
+// Printer 3 is COM1 and printer 4 COM2: each is judged by its own port, with one port there
+// and the other missing, both ways round.
+TEST_F(MenuPrintTest, PrintersThreeAndFourAreCheckedAgainstTheirOwnPorts) {
+  SimRadio radio(std::vector<std::string>{"--model", "Scan16"});  // a serial device that is there
+  ASSERT_TRUE(radio.started());
+  const std::string missing = folder + "/no-such-device";
+  struct Case {
+    const char* present;  // the port that is there
+    const char* accepted;
+    const char* refused;
+    std::string com1, com2;
+  } cases[] = {{"COM1", "3", "4", radio.device(), missing},
+               {"COM2", "4", "3", missing, radio.device()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present);
+    auto t = startMenu({{"MRQP_COM1", c.com1}, {"MRQP_COM2", c.com2}});
+    openPrint(*t);
+    t->key("Enter");  // on to the printer number
+    t->type(c.refused);
+    t->key("F1");
+    answer(*t, "  Invalid port entered");
+    EXPECT_TRUE(t->waitForGone("Invalid port entered")) << t->last().dump();
+    EXPECT_TRUE(t->capture().contains("Print Personality"));
+    t->type(c.accepted);
+    t->key("F1");
+    EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+    EXPECT_FALSE(t->capture().contains("Invalid port entered"));
+    expectNoTemporaryFiles();
+  }
+}
+
 TEST_F(MenuPrintTest, AMissingPersonalityIsReportedAndTheDialogStays) {
   auto t = startMenu();
   openPrint(*t);
