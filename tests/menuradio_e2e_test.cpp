@@ -484,6 +484,26 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorPassesTheModeWordAndTheOverrides) {
   expectNoTemporaryFiles();
 }
 
+// The real menu, with its screen's own handling of the killing signals, killed by SIGTERM
+// while a report is on the screen: the report's temporary file goes with it.
+TEST_F(MenuRadioTest, AMenuKilledWhileAReportIsShownLeavesNoTemporaryFile) {
+  ASSERT_TRUE(savePersonality(path("PATROL.MQP"), recordWithOneChannel(2, 1)));
+  auto t = runProgram("mrqpmenu", {}, 1, "TMPDIR=" + tmpdir + "; export TMPDIR");
+  expectScreen(*t, DIRECTORY_HEADING);
+  t->key("F3");
+  EXPECT_TRUE(t->waitForRow(2, "Utility")) << t->last().dump();
+  t->key("F6");
+  expectScreen(*t, "Print Personality");
+  t->key("Tab");
+  expectScreen(*t, "Output to:  Screen");
+  t->key("F1");
+  expectScreen(*t, "Active: [F10-Back]");
+  ASSERT_FALSE(fs::is_empty(tmpdir));  // the report, while it is shown
+  ASSERT_EQ(::kill(programPid(*t, "mrqpmenu"), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(*t), 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_empty(tmpdir));
+}
+
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
   auto t = startMenu();
   Settings s;
