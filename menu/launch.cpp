@@ -187,7 +187,9 @@ int runProgram(const std::string& program, const std::vector<std::string>& argvI
         ended = CHILD_STOPPED;
       }
     }
-    if (ended != 0) endGroup(pid);
+    // A child the menu may end is not waited for beyond the grace time once a killing signal
+    // has come either: a print command that ignores it must not keep the menu alive.
+    if (ended != 0 || (endable && passedSignal != 0)) endGroup(pid);
     result = reap(pid);
     if (ended != 0) result = ended;
     childPid = 0;

@@ -138,6 +138,33 @@ TEST(RunProgram, AKillingSignalGoesOnToTheChildAndThenEndsTheProgram) {
   }
 }
 
+// A child the menu may end (a print command) that ignores SIGTERM does not keep the killed
+// program alive: it is killed after the grace time.
+TEST(RunProgram, AnEndableChildThatIgnoresTheSignalIsKilledAfterTheGraceTime) {
+  test::TempDir dir;
+  std::string prog = dir.file("stubborn");
+  std::ofstream(prog) << "#!/bin/sh\ntrap '' TERM HUP\necho $$ > \"" << dir.file("pids")
+                      << "\"\nwhile :; do sleep 1; done\n";
+  ASSERT_EQ(::chmod(prog.c_str(), 0700), 0);
+  pid_t waiter = ::fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) {
+    ChildIo io;
+    io.timeout_seconds = 600;
+    runProgram(prog, {prog}, io);
+    ::_exit(0);
+  }
+  auto [shell, unused] = longChildPids(dir);
+  ASSERT_GT(shell, 0);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(waiter, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(processAlive(shell));
+}
+
 // A child under a time-out, or one whose wait is stopped, is ended with its whole process
 // group; the wait says which happened.
 TEST(RunProgram, ATimeOutOrAStopEndsTheChildWithItsGroup) {
