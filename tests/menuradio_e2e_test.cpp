@@ -504,6 +504,32 @@ TEST_F(MenuRadioTest, AMenuKilledWhileAReportIsShownLeavesNoTemporaryFile) {
   EXPECT_TRUE(fs::is_empty(tmpdir));
 }
 
+// The Alt REF.OSC question of program-from-editor is a question: the choice prompt and its
+// beep, no stand-by line under it; N leaves the radio alone and returns to the editor.
+TEST_F(MenuRadioTest, TheAltRefOscQuestionOfProgramFromTheEditorLooksLikeAQuestion) {
+  startRadio({"--model", "Plus8"});
+  Personality p = recordWithOneChannel(1, 1);
+  p.alt_ref_osc = 1;
+  ASSERT_TRUE(savePersonality(path("ALTREF.MQP"), p));
+  auto t = startMenu();
+  t->key("F2");
+  expectScreen(*t, "Change/Edit a File");
+  t->key("F1");
+  expectScreen(*t, "Channel Data Screen");
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F1");
+  answer(*t, "Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort", "n");
+  EXPECT_TRUE(t->last().contains("Please enter choice.")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("Please Stand By.")) << t->last().dump();
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) {
+    return s.contains("Channel Data Screen") && !s.contains("Are you sure") &&
+           !s.contains("Alt. REF.OSC");
+  })) << t->last().dump();
+  sim->finish(2000);
+  EXPECT_FALSE(sentText(*sim).find("G1") != std::string::npos) << sentText(*sim);
+}
+
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
   auto t = startMenu();
   Settings s;
