@@ -185,8 +185,7 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
         port.waitHundredths(LINK_CLOSE_PAUSE);
         DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, seen);
         if (d.status > 0 && d.handler() != 0) {
-          status = programRadio(s, model, *d.dispatch_case, link, seen) > 0 ? WT_PROGRAMMED
-                                                                            : WT_TRANSFER_FAILED;
+          status = programRadio(s, model, *d.dispatch_case, link, seen);
         }
       }
     }
