@@ -176,18 +176,7 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
         other_model_declined = !go;
         if (go) fs.first_model = model;
       }
-      if (go) {
-        if (model == RadioModel::Consolidated) {
-          s.consolidated = true;
-          s.consolidated_capacity = consolidatedCapacity(s.identity[1]);
-        }
-        link.closeLink();
-        port.waitHundredths(LINK_CLOSE_PAUSE);
-        DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, seen);
-        if (d.status > 0 && d.handler() != 0) {
-          status = programRadio(s, model, *d.dispatch_case, link, seen);
-        }
-      }
+      if (go) status = programIdentifiedRadio(s, model, link, port, seen);
     }
   }
   link.closeLink();

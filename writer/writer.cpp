@@ -177,6 +177,20 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
   return WT_TRANSFER_FAILED;
 }
 
+int programIdentifiedRadio(WriterState& s, RadioModel model, RadioLink& link, SerialPort& port,
+                           WriterUi& ui) {
+  if (model == RadioModel::Consolidated) {
+    s.consolidated = true;
+    s.consolidated_capacity = consolidatedCapacity(s.identity[1]);
+  }
+  link.closeLink();
+  port.waitHundredths(LINK_CLOSE_PAUSE);
+  DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, ui);
+  // A record whose radio type fits no handler is not programmed at all.
+  if (d.status > 0 && d.handler() != 0) return programRadio(s, model, *d.dispatch_case, link, ui);
+  return WT_NOT_ATTEMPTED;
+}
+
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   s.run = HandlerRun{};
   s.model = RadioModel::NoRadio;
@@ -197,19 +211,7 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
         ui.standby(MSG_HANDSHAKE);
         RadioModel model = identifyRadioModel(s, link, port, ui);
         s.model = model;
-        if (model != RadioModel::NoRadio) {
-          if (model == RadioModel::Consolidated) {
-            s.consolidated = true;
-            s.consolidated_capacity = consolidatedCapacity(s.identity[1]);
-          }
-          link.closeLink();
-          port.waitHundredths(LINK_CLOSE_PAUSE);
-          DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, ui);
-          // A record whose radio type fits no handler is not programmed at all.
-          if (d.status > 0 && d.handler() != 0) {
-            status = programRadio(s, model, *d.dispatch_case, link, ui);
-          }
-        }
+        if (model != RadioModel::NoRadio) status = programIdentifiedRadio(s, model, link, port, ui);
       }
     }
   }

@@ -108,6 +108,12 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
 
 // The whole programming run after the port and the screen are set up; returns the exit
 // status. Sends the closing "G9" and waits after it, except for a missing file.
+// An identified radio programmed: the consolidated capacity, the link closed, the dispatch
+// with its questions, then the write sequence; the exit status (WT_NOT_ATTEMPTED when the
+// dispatch declined or no handler fits).
+int programIdentifiedRadio(WriterState& s, RadioModel model, RadioLink& link, SerialPort& port,
+                           WriterUi& ui);
+
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
 
 }  // namespace mrqp
