@@ -105,6 +105,20 @@ TEST_F(ConvertFolder, ConvertsEveryOldFileAndReportsTheFailedOne) {
   EXPECT_EQ(readFile(dir.file("first.mrq")), mrqFile(1));
 }
 
+// The largest format is 1434 bytes: a file one byte longer is not read as that format with
+// its last byte left over, but refused for its size.
+TEST_F(ConvertFolder, AnMqsFileOneByteOverTheLargestFormatIsRefusedForItsSize) {
+  writeFile(dir.file("BIG.MQS"), mqsFile(3, 1435));
+  writeFile(dir.file("EDGE.MQS"), mqsFile(3, 1434));
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(console.text().find("Converting BIG.MQS\n  Invalid file size for BIG.MQS \n "),
+            std::string::npos)
+      << console.text();
+  EXPECT_EQ(console.text().find("Invalid file size for EDGE.MQS"), std::string::npos);
+  EXPECT_FALSE(readFile(dir.file("BIG.MQP")));
+  EXPECT_EQ(readFile(dir.file("EDGE.MQP")).value_or(Bytes{}).size(), PERSONALITY_SIZE);
+}
+
 TEST_F(ConvertFolder, EveryFileConverted) {
   writeFile(dir.file("A.MQS"), mqsFile(1, 1408));
   writeFile(dir.file("D.MQS"), mqsFile(1, 1434));

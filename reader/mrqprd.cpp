@@ -22,7 +22,8 @@ class ScreenReaderUi final : public mrqp::ReaderUi {
   void failure(std::string_view text) override { ui_.failure(text); }
   void progress(int done, int total) override { ui_.progress(done, total); }
   bool askOverwrite(std::string_view text) override {
-    return ui_.askYesNo(mrqp::MB_STANDBY, text);
+    // The question names its keys; the box prompts for the choice, as the menu's does.
+    return ui_.askYesNo(mrqp::MB_CHOICE, text);
   }
   void waitNotice(std::string_view text, std::string_view second_text) override {
     ui_.waitNotice(text, second_text);

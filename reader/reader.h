@@ -29,7 +29,7 @@ inline constexpr int RD_FILE_WRITTEN = 1;
 // What the reader shows and asks besides the link's notices.
 class ReaderUi : public LinkUi {
  public:
-  // The overwrite question (a MB_STANDBY box); true for Y/y, false for N/n.
+  // The overwrite question (a MB_CHOICE box); true for Y/y, false for N/n.
   virtual bool askOverwrite(std::string_view text) = 0;
   // A MB_WAIT box with one or two lines.
   virtual void waitNotice(std::string_view text, std::string_view second_text) = 0;

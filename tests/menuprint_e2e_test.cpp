@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "personality.h"
@@ -121,6 +125,10 @@ TEST_F(MenuPrintTest, FileGetsTheReportAndAnExistingFileIsReplacedOnlyAfterYes) 
   t->key("F1");
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_EQ(readBytes(folder + "/PATROL.LST"), expected);
+  // Said in the directory's prompt row, until the next key.
+  EXPECT_TRUE(t->waitForRow(20, "  Report written to PATROL.LST.")) << t->last().dump();
+  t->key("Right");
+  EXPECT_TRUE(t->waitForGone("Report written to")) << t->last().dump();
 
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
   ASSERT_TRUE(writeBytes(folder + "/PATROL.LST", old));
@@ -130,6 +138,7 @@ TEST_F(MenuPrintTest, FileGetsTheReportAndAnExistingFileIsReplacedOnlyAfterYes) 
   answer(*t, OVERWRITE, "n");
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_EQ(readBytes(folder + "/PATROL.LST"), old);
+  EXPECT_FALSE(t->capture().contains("Report written to")) << t->last().dump();
 
   openPrint(*t);
   chooseFile(*t);
@@ -189,6 +198,67 @@ TEST_F(MenuPrintTest, PrintersGetExactlyTheReportFromACommandOrADevice) {
   expectNoTemporaryFiles();
 }
 
+// A print command that hangs is ended when its time is up or at Esc, with what it started
+// itself, and the notice says which; a device that refuses the data or a command that fails
+// is a failed printing, not a port that could not be opened. The keys typed meanwhile are
+// dropped (two F10 would leave the menu), and the menu goes on.
+TEST_F(MenuPrintTest, APrinterThatHangsOrFailsIsToldAndTheMenuGoesOn) {
+  const std::string hang = dir.file("hang");
+  {
+    std::ofstream(hang) << "#!/bin/sh\nsleep 1000 &\necho $! > \"$1\"\nwait\n";
+  }
+  ASSERT_EQ(::chmod(hang.c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    std::string printer;  // MRQP_LPT1
+    const char* timeout;  // MRQP_PRINT_TIMEOUT; nullptr: not set (60 s)
+    bool escape;          // Esc while it waits
+    const char* message;
+  } cases[] = {
+      {"time-out", "|" + hang + " " + dir.file("pid1"), "2", false, "Printer not responding."},
+      {"Esc", "|" + hang + " " + dir.file("pid2"), nullptr, true, "Printing stopped."},
+      {"device refuses the data", "/dev/full", nullptr, false, "Printing failed."},
+      {"command fails", "|false", nullptr, false, "Printing failed."},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++run;
+    std::vector<std::pair<std::string, std::string>> vars = {{"MRQP_LPT1", c.printer}};
+    if (c.timeout) vars.emplace_back("MRQP_PRINT_TIMEOUT", c.timeout);
+    auto t = startMenu(vars);
+    openPrint(*t);
+    t->key("F1");  // Printer 1
+    const bool hangs = c.printer.rfind("|" + hang, 0) == 0;
+    if (hangs) {
+      EXPECT_TRUE(t->waitFor("Esc stops the printing.")) << t->last().dump();
+      t->keys({"F10", "F10"});
+      if (c.escape) t->key("Escape");
+    }
+    answer(*t, c.message);
+    EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+    EXPECT_FALSE(t->capture().contains("Could not open port.")) << t->last().dump();
+    if (hangs) {
+      const std::vector<std::uint8_t> pid = readBytes(dir.file("pid" + std::to_string(run)));
+      ASSERT_FALSE(pid.empty());
+      const pid_t sleeper = std::atoi(std::string(pid.begin(), pid.end()).c_str());
+      bool gone = false;
+      for (int waited = 0; waited < 3000 && !gone; waited += 50) {
+        std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+        std::string line;
+        gone = !std::getline(stat, line) || line.find(") Z") != std::string::npos;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      EXPECT_TRUE(gone) << "the print command's child is still running";
+    }
+    // The menu answers the next key, and only that one.
+    t->key("F10");
+    EXPECT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+    EXPECT_TRUE(t->running());
+    expectNoTemporaryFiles();
+  }
+}
+
 TEST_F(MenuPrintTest, BadPrinterNumbersAndAMissingPrinterAreRefused) {
   const std::string device = dir.file("lp0");
   ASSERT_TRUE(writeBytes(device, {}));
@@ -210,6 +280,37 @@ TEST_F(MenuPrintTest, BadPrinterNumbersAndAMissingPrinterAreRefused) {
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_TRUE(readBytes(device).empty());
   expectNoTemporaryFiles();
+}
+
+// Printer 3 is COM1 and printer 4 COM2: each is judged by its own port, with one port there
+// and the other missing, both ways round.
+TEST_F(MenuPrintTest, PrintersThreeAndFourAreCheckedAgainstTheirOwnPorts) {
+  SimRadio radio(std::vector<std::string>{"--model", "Scan16"});  // a serial device that is there
+  ASSERT_TRUE(radio.started());
+  const std::string missing = folder + "/no-such-device";
+  struct Case {
+    const char* present;  // the port that is there
+    const char* accepted;
+    const char* refused;
+    std::string com1, com2;
+  } cases[] = {{"COM1", "3", "4", radio.device(), missing},
+               {"COM2", "4", "3", missing, radio.device()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present);
+    auto t = startMenu({{"MRQP_COM1", c.com1}, {"MRQP_COM2", c.com2}});
+    openPrint(*t);
+    t->key("Enter");  // on to the printer number
+    t->type(c.refused);
+    t->key("F1");
+    answer(*t, "  Invalid port entered");
+    EXPECT_TRUE(t->waitForGone("Invalid port entered")) << t->last().dump();
+    EXPECT_TRUE(t->capture().contains("Print Personality"));
+    t->type(c.accepted);
+    t->key("F1");
+    EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+    EXPECT_FALSE(t->capture().contains("Invalid port entered"));
+    expectNoTemporaryFiles();
+  }
 }
 
 TEST_F(MenuPrintTest, AMissingPersonalityIsReportedAndTheDialogStays) {

@@ -1,6 +1,7 @@
 // The menu's Read and Program dialogs end to end: mrqpmenu in a terminal starts the real
 // reader and writer, which talk to mrqpsim.
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -321,6 +322,212 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorWithoutTheWriterOrARoomForTheFile) {
   t.reset();
   sim->finish(2000);
   EXPECT_TRUE(sim->commands().empty()) << sentText(*sim);
+}
+
+// SIGTERM or SIGHUP to the menu while the writer it started waits at a question or is part
+// way through the transfer: the writer is ended by the same signal, the menu dies of it once
+// the writer is gone, the terminal's modes are the shell's again, the menu's temporary file is
+// gone, and the port is free at once for the next program.
+TEST_F(MenuRadioTest, AKilledMenuTakesItsRunningWriterWithIt) {
+  struct Stage {
+    const char* name;
+    bool from_editor;  // program the record being edited (through a temporary file)
+  } stages[] = {{"at the writer's question", false}, {"during the transfer", true}};
+  for (int sig : {SIGTERM, SIGHUP}) {
+    for (const Stage& stage : stages) {
+      SCOPED_TRACE(std::string(stage.name) + (sig == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
+      freshFolder();
+      fs::remove_all(tmpdir);
+      fs::create_directory(tmpdir);
+      // The radio keeps its device through every session, as a real cable does.
+      sim = std::make_unique<SimRadio>(std::vector<std::string>{"--model", "Scan16", "--pace"});
+      ASSERT_TRUE(sim->started());
+      ASSERT_TRUE(savePersonality(path("TWOCH.MQP"), recordWithOneChannel(0, 0)));
+      after_run = "stty -a > " + path("stty-after");
+      auto t = runProgram("mrqpmenu", {}, 1, "TMPDIR=" + tmpdir + "; export TMPDIR");
+      expectScreen(*t, DIRECTORY_HEADING);
+      menuBells = 0;
+      if (stage.from_editor) {
+        editAndProgram(*t);
+        t->key("F1");
+        answer(*t, "WARNING: Non-scan personality going to scan radio", "y");
+        ASSERT_TRUE(t->waitUntil(
+            [](const Screen& s) { return progressPartWay(s, "verifying the write."); },
+            60000))
+            << t->last().dump();
+        EXPECT_FALSE(fs::is_empty(tmpdir));  // the record handed to the writer
+      } else {
+        t->key("F5");
+        expectScreen(*t, "Selected Filename:");
+        t->key("F1");
+        expectScreen(*t, "WARNING: Non-scan personality going to scan radio", 60000);
+      }
+      const pid_t writer = programPid(*t, "mrqpwt");
+      ASSERT_GT(writer, 0) << "the writer is not running";
+      ASSERT_EQ(::kill(programPid(*t, "mrqpmenu"), sig), 0);
+      EXPECT_EQ(exitStatus(*t), 128 + sig) << t->capture().dump();
+      EXPECT_NE(::kill(writer, 0), 0) << "the writer is still running";
+      std::vector<std::uint8_t> bytes = readBytes(path("stty-after"));
+      const std::string stty(bytes.begin(), bytes.end());
+      ASSERT_FALSE(stty.empty()) << "stty did not run";
+      for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"})
+        EXPECT_EQ(stty.find(off), std::string::npos) << off << " in\n" << stty;
+      EXPECT_TRUE(fs::is_empty(tmpdir));
+      // The port is free: the next program opens it and the radio answers.
+      after_run.clear();
+      auto next = runProgram("mrqpwt", {"NONE", "RADIO_VER_ID", "FFFFFFFFFFFFFFFF"});
+      respond(*next, "16 Channel Scan - SW Version 5");
+      EXPECT_EQ(exitStatus(*next), 0) << next->capture().dump();
+    }
+  }
+}
+
+// A program-and-verify run and a read are said in the directory's prompt row once the child
+// has told its success by its exit status; the line needs no key and goes at the next one,
+// the hint back in its place. A run that failed says nothing of the kind, and a radio that
+// does not answer gets the writer's stand-by box at once.
+TEST_F(MenuRadioTest, SuccessIsSaidInThePromptRowOnlyAfterItHappened) {
+  constexpr int PROMPT_ROW = 20;
+  const std::string HINT = "Use the cursor keys to select personality";
+  auto promptRowIs = [&](Terminal& t, const std::string& text) {
+    return t.waitUntil([&](const Screen& s) {
+      return s.text(PROMPT_ROW, 3, static_cast<int>(text.size()) + 1) == text + " " &&
+             !s.contains("Are you sure");
+    });
+  };
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  EXPECT_TRUE(promptRowIs(*t, "FLEET1 programmed and verified.")) << t->last().dump();
+  t->key("Right");  // any key: the notice goes, the key acts as ever
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("programmed and verified"));
+
+  sim->finish();
+  startRadio({"--model", "Scan16"});  // the same device again, for the next session
+  readInto(*t, "back1");
+  EXPECT_TRUE(promptRowIs(*t, "Radio read into BACK1.MQP.")) << t->last().dump();
+  EXPECT_TRUE(t->last().contains("BACK1"));  // listed as well
+  t->key("Left");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  quit(*t);
+  t.reset();
+
+  // The radio is silent: the stand-by box shows before the long handshakes are over, and
+  // neither run ends with a success line.
+  freshFolder();
+  startRadio({"--model", "Scan16", "--silent"});
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  t = startMenu();
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  EXPECT_TRUE(t->waitFor("Beginning radio handshake sequence.", 3000)) << t->last().dump();
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  sim->finish();
+  startRadio({"--model", "Scan16", "--silent"});
+  readInto(*t, "back2");
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(promptRowIs(*t, HINT)) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("Radio read into"));
+  EXPECT_FALSE(t->last().contains("programmed and verified"));
+  quit(*t);
+}
+
+// After "Yes" in the transmit Tonegate default window of channel 1 (and "No" for channel 2),
+// programming from the editor hands the writer the record's own temporary file, the mode word
+// NO_TXTGSW_FIX and the override string with "O" for channel 1 alone.
+TEST_F(MenuRadioTest, ProgramFromTheEditorPassesTheModeWordAndTheOverrides) {
+  const std::string args = dir->file("writer-args");
+  const std::string writer = lonely.file("mrqpwt");
+  {
+    std::ofstream(writer) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args << "'\nexit 1\n";
+  }
+  ASSERT_EQ(::chmod(writer.c_str(), 0700), 0);
+  auto t = startLonelyMenu();  // the default set-up: a 2-channel radio with PLUS
+  t->key("F4");
+  expectScreen(*t, "Channel Data Screen");
+  t->type("151.805");
+  t->keys({"Enter", "Enter", "Enter"});  // no transmit Tonegate on channel 1
+  expectScreen(*t, "TX TG DEFAULT SETTING");
+  t->keys({"Tab", "F10"});  // Override Default: Yes
+  EXPECT_TRUE(t->waitForGone("TX TG DEFAULT SETTING")) << t->last().dump();
+  t->keys({"Home", "Down"});
+  t->type("151.81");
+  t->keys({"Enter", "Enter", "Enter"});
+  expectScreen(*t, "TX TG DEFAULT SETTING");
+  t->key("F10");  // No
+  EXPECT_TRUE(t->waitForGone("TX TG DEFAULT SETTING")) << t->last().dump();
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F1");
+  EXPECT_TRUE(inEditor(*t)) << t->last().dump();
+  std::vector<std::uint8_t> bytes = readBytes(args);
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::uint8_t b : bytes) {
+    if (b == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  ASSERT_EQ(lines.size(), 3u) << std::string(bytes.begin(), bytes.end());
+  EXPECT_EQ(lines[0].rfind(tmpdir + "/", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "NO_TXTGSW_FIX");
+  EXPECT_EQ(lines[2], "OFFFFFFFFFFFFFFF");
+  expectNoTemporaryFiles();
+}
+
+// The real menu, with its screen's own handling of the killing signals, killed by SIGTERM
+// while a report is on the screen: the report's temporary file goes with it.
+TEST_F(MenuRadioTest, AMenuKilledWhileAReportIsShownLeavesNoTemporaryFile) {
+  ASSERT_TRUE(savePersonality(path("PATROL.MQP"), recordWithOneChannel(2, 1)));
+  auto t = runProgram("mrqpmenu", {}, 1, "TMPDIR=" + tmpdir + "; export TMPDIR");
+  expectScreen(*t, DIRECTORY_HEADING);
+  t->key("F3");
+  EXPECT_TRUE(t->waitForRow(2, "Utility")) << t->last().dump();
+  t->key("F6");
+  expectScreen(*t, "Print Personality");
+  t->key("Tab");
+  expectScreen(*t, "Output to:  Screen");
+  t->key("F1");
+  expectScreen(*t, "Active: [F10-Back]");
+  ASSERT_FALSE(fs::is_empty(tmpdir));  // the report, while it is shown
+  ASSERT_EQ(::kill(programPid(*t, "mrqpmenu"), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(*t), 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_empty(tmpdir));
+}
+
+// The Alt REF.OSC question of program-from-editor is a question: the choice prompt and its
+// beep, no stand-by line under it; N leaves the radio alone and returns to the editor.
+TEST_F(MenuRadioTest, TheAltRefOscQuestionOfProgramFromTheEditorLooksLikeAQuestion) {
+  startRadio({"--model", "Plus8"});
+  Personality p = recordWithOneChannel(1, 1);
+  p.alt_ref_osc = 1;
+  ASSERT_TRUE(savePersonality(path("ALTREF.MQP"), p));
+  auto t = startMenu();
+  t->key("F2");
+  expectScreen(*t, "Change/Edit a File");
+  t->key("F1");
+  expectScreen(*t, "Channel Data Screen");
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F1");
+  answer(*t, "Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort", "n");
+  EXPECT_TRUE(t->last().contains("Please enter choice.")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("Please Stand By.")) << t->last().dump();
+  EXPECT_TRUE(t->waitUntil([](const Screen& s) {
+    return s.contains("Channel Data Screen") && !s.contains("Are you sure") &&
+           !s.contains("Alt. REF.OSC");
+  })) << t->last().dump();
+  sim->finish(2000);
+  EXPECT_FALSE(sentText(*sim).find("G1") != std::string::npos) << sentText(*sim);
 }
 
 TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {

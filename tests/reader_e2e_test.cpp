@@ -125,6 +125,8 @@ TEST_F(ReaderTest, OverwriteQuestion) {
   startRadioWith(fullMemory(), {"--model", "Scan16"});
   auto t = read();
   expectScreen(*t, "File exists. Press 'Y' to overwrite, 'N' to quit.");
+  expectScreen(*t, "Please enter choice.");
+  EXPECT_FALSE(t->capture().contains("Please Stand By.")) << t->last().dump();
   t->type("q");
   t->type("N");
   EXPECT_EQ(exitStatus(*t), 0);

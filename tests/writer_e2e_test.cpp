@@ -212,6 +212,10 @@ TEST_F(WriterTest, AlternateReferenceQuestion) {
   std::vector<std::uint8_t> before = saveRecord(p);
   auto t = program();
   expectScreen(*t, "Is Alt. REF.OSC installed? Press 'Y' if yes or 'N' to abort");
+  // A question, prompted and sounded as one, with no stand-by line under it.
+  expectScreen(*t, "Please enter choice.");
+  EXPECT_TRUE(t->waitForBells(1)) << "no beep for the question";
+  EXPECT_FALSE(t->capture().contains("Please Stand By.")) << t->last().dump();
   t->type("n");
   EXPECT_EQ(exitStatus(*t), 0);
   sim->finish();
@@ -340,8 +344,9 @@ TEST_F(WriterTest, VerificationFailureOnScanRadioWithItsOwnBytes) {
 }
 
 // A radio that gives its version but a wrong model code is identified on variant 6 (which
-// looks only at the version byte) and then refused when the write opens the link. The
-// full-layout sequence saves the record all the same; the Standard one does not.
+// looks only at the version byte) and then refused when the write opens the link, before
+// anything is sent: not attempted. The full-layout sequence saves the record all the same;
+// the Standard one does not.
 TEST_F(WriterTest, TransferRefusedSaveOrderOfBothLayouts) {
   struct {
     const char* model;
@@ -354,7 +359,7 @@ TEST_F(WriterTest, TransferRefusedSaveOrderOfBothLayouts) {
     std::vector<std::uint8_t> before = saveRecord(recordWithOneChannel(1, 0));
     auto t = program();
     respond(*t, "Incorrect radio type.");
-    EXPECT_EQ(exitStatus(*t), 3);
+    EXPECT_EQ(exitStatus(*t), 0);  // refused before anything was sent
     sim->finish();
     EXPECT_FALSE(sentAny(*sim, "G1"));
     if (c.saved) {

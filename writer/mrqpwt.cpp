@@ -40,7 +40,9 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     ui_.waitNotice(text, second_text);
   }
   bool askStandbyYesNo(std::string_view text) override {
-    return ui_.askYesNo(mrqp::MB_STANDBY, text);
+    // The question names its keys itself; the box prompts for the choice as every question
+    // of the suite does (never a stand-by line over a question).
+    return ui_.askYesNo(mrqp::MB_CHOICE, text);
   }
   void consoleWait(std::string_view text) override {
     // The line goes to the terminal itself, not into whatever box the screen shows; the

@@ -112,38 +112,52 @@ void dumpImage(const WriterState& s, WriterUi& ui) {
   }
 }
 
+namespace {
+
+// The status of a write whose link could not be opened: a radio of the wrong kind, or a
+// line that is neither variant, stops before anything is sent, as a failed identification
+// does; any other failure happened with the transfer under way.
+int refusedWriteStatus(int link_result) {
+  return link_result == LINK_WRONG_RADIO || link_result == LINK_BAD_VARIANT ? WT_NOT_ATTEMPTED
+                                                                            : WT_TRANSFER_FAILED;
+}
+
+}  // namespace
+
 int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant) {
   RadioImage& full = s.run.images.full;
-  bool sent = false;
+  int result = 0;
   if (s.consolidated) {
     // The radio's own bytes at 0x120-0x12F go into the image first, so that the read-back
     // of all 512 bytes compares equal.
-    sent = link.prepareRadio(full, variant) > 0 && link.writeBlocks(full, variant) > 0;
+    result = link.prepareRadio(full, variant);
+    if (result > 0) result = link.writeBlocks(full, variant);
   } else {
-    sent = link.writeRadio(full, variant) > 0;
+    result = link.writeRadio(full, variant);
   }
   // The record is saved whether or not the transfer went through (restore flag to 0).
   saveWriterPersonality(s, ui);
-  if (!sent) return 0;
+  if (result <= 0) return refusedWriteStatus(result);
   ui.standby(MSG_VERIFYING);
   if (link.verifyRadio(full, s.readback_full, variant) <= 0) {
     ui.failure(MSG_VERIFY_ERROR);
-    return 0;
+    return WT_TRANSFER_FAILED;
   }
-  return 1;
+  return WT_PROGRAMMED;
 }
 
 int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui) {
   const RadioImage& standard = s.run.images.standard;
   // A Standard radio that was not written leaves the record unsaved.
-  if (link.writeRadio(standard, LINK_VARIANT_6) <= 0) return 0;
+  const int result = link.writeRadio(standard, LINK_VARIANT_6);
+  if (result <= 0) return refusedWriteStatus(result);
   saveWriterPersonality(s, ui);  // restore flag to 1
   ui.standby(MSG_VERIFYING);
   if (link.verifyRadio(standard, s.readback_standard, LINK_VARIANT_6) <= 0) {
     ui.failure(MSG_VERIFY_ERROR);
-    return 0;
+    return WT_TRANSFER_FAILED;
   }
-  return 1;
+  return WT_PROGRAMMED;
 }
 
 int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioLink& link,
@@ -160,7 +174,7 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
     case WriteSequence::FULL_6: return writeFullImage(s, link, ui, LINK_VARIANT_6);
     case WriteSequence::STANDARD: return writeStandardImage(s, link, ui);
   }
-  return 0;
+  return WT_TRANSFER_FAILED;
 }
 
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
@@ -179,6 +193,8 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
       bool go = s.personality.alt_ref_osc == 0 || ui.askStandbyYesNo(MSG_ALT_REF_QUESTION);
       if (go) {
         s.consolidated = false;
+        // The stand-by box from the start: the handshakes of an unanswering radio take a while.
+        ui.standby(MSG_HANDSHAKE);
         RadioModel model = identifyRadioModel(s, link, port, ui);
         s.model = model;
         if (model != RadioModel::NoRadio) {
@@ -191,8 +207,7 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
           DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, ui);
           // A record whose radio type fits no handler is not programmed at all.
           if (d.status > 0 && d.handler() != 0) {
-            status = programRadio(s, model, *d.dispatch_case, link, ui) > 0 ? WT_PROGRAMMED
-                                                                            : WT_TRANSFER_FAILED;
+            status = programRadio(s, model, *d.dispatch_case, link, ui);
           }
         }
       }

@@ -44,7 +44,7 @@ inline constexpr const char* DEBUG_IMAGE_FILE = "mrqpper.dat";
 // the dispatch, and the writer's own boxes.
 class WriterUi : public LinkUi, public WriterPrompts {
  public:
-  // A stand-by box (MB_STANDBY) with the text, then Y/y (true) or N/n (false).
+  // A question whose text names its keys (a MB_CHOICE box), then Y/y (true) or N/n (false).
   virtual bool askStandbyYesNo(std::string_view text) = 0;
   // A line on standard output outside the screen, then one character from the keyboard.
   virtual void consoleWait(std::string_view text) = 0;
@@ -95,12 +95,14 @@ void saveWriterPersonality(WriterState& s, WriterUi& ui);
 // The full-layout image into mrqpper.dat.
 void dumpImage(const WriterState& s, WriterUi& ui);
 
-// The two write sequences; 1 when written and verified.
+// The two write sequences; their exit status: WT_PROGRAMMED when written and verified,
+// WT_NOT_ATTEMPTED when the radio refused the link before anything was sent ("Incorrect
+// radio type."), WT_TRANSFER_FAILED otherwise.
 int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant);
 int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui);
 
 // Runs the handler of the dispatch case: PLUS changes, encoding, dump, write and verify.
-// 1 when the radio was programmed and verified.
+// The exit status of the write sequence.
 int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioLink& link,
                  WriterUi& ui);
 

@@ -569,9 +569,19 @@ void drawForm(Form* form) {
 
 // --- Keys and editing ------------------------------------------------------------------------
 
+namespace {
+void (*nextKeyFn)() = nullptr;  // run once after the next key is read
+}  // namespace
+
+void atNextKey(void (*fn)()) { nextKeyFn = fn; }
+
 int filterKey(const FormField* field) {
   for (;;) {
     int code = readKey();
+    if (void (*fn)() = nextKeyFn) {
+      nextKeyFn = nullptr;
+      fn();
+    }
     if (!field) return code;
     std::optional<int> k = fieldKey(*field, code);
     if (k) return *k;

@@ -152,6 +152,9 @@ void deactivateForm(Form* form);  // single frame in 2
 void drawKeyBar(WINDOW* keyBar, const Form* form);
 // Key reading inside a field: printable keys the field cannot take beep and are read again.
 int filterKey(const FormField* field);
+// Runs fn once, right after the next key any form reads and before that key acts: how a
+// notice that needs no key goes away at the next one.
+void atNextKey(void (*fn)());
 void storeField(void* value, const char* text, char type, int width);
 // Prints (printf format) with attr at (row, col), then sets the window's attribute to 0.
 void printAt(WINDOW* win, std::uint8_t attr, int row, int col, const char* format, ...)

@@ -200,6 +200,10 @@ TEST(PathView, MarksTheSidesWhereTheTextGoesOn) {
       {0, 10, "abcdefghij"}, {0, 12, "abcdefghij"},  // fits: no mark
       {6, 5, "<hij"},    // the column after the text stays empty
       {0, 2, "ab"},      // too narrow for marks
+      // Exactly one character hidden: still marked.
+      {0, 9, "abcdefgh>"},  // the last one
+      {1, 9, "<cdefghij"},  // the first one
+      {1, 8, "<cdefgh>"},   // one on either side
   };
   for (const Case& c : cases)
     EXPECT_EQ(pathView(t, c.offset, c.width), c.shown) << c.offset << "/" << c.width;

@@ -13,7 +13,9 @@
 #include "logview.h"
 #include "messagebox.h"
 #include "printdialog.h"
+#include "radiocommands.h"
 #include "radiodialogs.h"
+#include "savedialog.h"
 #include "setupscreen.h"
 #include "utilities.h"
 
@@ -34,22 +36,31 @@ char extValue[4];
 std::string dirValue;
 char leftOutValue[LEFT_OUT_WIDTH + 1];
 
+// A one-line notice in the hint's row that needs no key: shown over the hint, gone (the hint
+// back) at the next key. An empty line shows nothing.
+void restoreHint();
+void showDirectoryNotice(const std::string& line);
+
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
 int changeKey(char* buf, int, Form*, int);
 int newKey(char*, int, Form*, int) {
   runEditor();
   redrawDirectory();
+  std::string saved = takeSavedPath();
+  if (!saved.empty()) showDirectoryNotice(savedNotice(saved));
   return 1;
 }
 int programKey(char* buf, int, Form*, int) {
-  programDialog(buf);
+  std::string done = programDialog(buf);
   redrawDirectory();
+  showDirectoryNotice(done);
   return 1;
 }
 int readKeyHandler(char*, int, Form*, int) {
-  readDialog();
+  std::string done = readDialog();
   redrawDirectory();
+  showDirectoryNotice(done);
   return 1;
 }
 int portKey(char*, int, Form*, int) {
@@ -70,8 +81,9 @@ int checkKey(char* buf, int, Form*, int) {
   return 1;
 }
 int printKey(char* buf, int, Form*, int) {
-  printDialog(buf);
+  std::string done = printDialog(buf);
   redrawDirectory();
+  showDirectoryNotice(done);
   return 1;
 }
 int extKey(char*, int, Form*, int) {
@@ -162,6 +174,26 @@ void listPage() {
   dirValue = s.currentDir;
   loadForm(&f);
   drawForm(&f);
+}
+
+void restoreHint() {
+  Form& f = directoryForm;
+  if (!f.window) return;
+  const FormField& hint = f.fields[DIR_LAST_CELL];
+  putBlanks(f.window, hint.row, hint.col, LEFT_OUT_WIDTH, 0);
+  putText(f.window, hint.row, hint.col, hint.text, hint.attr);
+  refreshWindow(f.window);
+}
+
+void showDirectoryNotice(const std::string& line) {
+  Form& f = directoryForm;
+  if (line.empty() || !f.window) return;
+  const FormField& hint = f.fields[DIR_LAST_CELL];
+  putBlanks(f.window, hint.row, hint.col, LEFT_OUT_WIDTH, 0);
+  putText(f.window, hint.row, hint.col, std::string_view(line).substr(0, LEFT_OUT_WIDTH),
+          MB_ATTR);
+  refreshWindow(f.window);
+  atNextKey(restoreHint);
 }
 
 int directoryPageKey(char*, int key, Form*, int) {
@@ -257,6 +289,8 @@ int changeKey(char* buf, int, Form*, int) {
   }
   showTitle("Directory", "L0-A");
   redrawDirectory();
+  std::string saved = takeSavedPath();
+  if (!saved.empty()) showDirectoryNotice(savedNotice(saved));
   return 1;
 }
 

@@ -122,15 +122,29 @@ std::string_view saveNameError(const std::string& folder, std::string_view name,
   return filePathError(savePath(folder, name, ext));
 }
 
-SaveOutcome saveBlock(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  errno = 0;
-  if (saveFileAtomic(path, data, size)) return SaveOutcome::SAVED;
-  switch (errno) {
+namespace {
+std::string lastSaved;  // the path of the last successful save, until it is taken
+}  // namespace
+
+std::string takeSavedPath() {
+  std::string path;
+  path.swap(lastSaved);
+  return path;
+}
+
+SaveOutcome saveFailure(int err) {
+  switch (err) {
     case ENOSPC: case EDQUOT: case EFBIG: case EIO:
       return SaveOutcome::DISK_FULL;
     default:
       return SaveOutcome::CANNOT_OPEN;
   }
+}
+
+SaveOutcome saveBlock(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  errno = 0;
+  if (saveFileAtomic(path, data, size)) return SaveOutcome::SAVED;
+  return saveFailure(errno);
 }
 
 int saveDialog(std::string_view name, std::string_view dir, std::string_view ext,
@@ -168,6 +182,11 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
     // An existing file whose name differs only in case is the file meant, as in the listing.
     std::string path = resolvePathNoCase(folder.empty() ? std::string(".") : folder,
                                          fileNameWithExtension(fileName, ext));
+    // A folder of that name can never be replaced by the file: refused before any question.
+    if (isFolder(path)) {
+      notice("Could not open file.");
+      continue;
+    }
     if (exists(path) && !askYesNo("File exists. Press 'Y' to overwrite, 'N' to quit.")) continue;
     SaveOutcome saved = saveBlock(path, data, size);
     if (saved == SaveOutcome::CANNOT_OPEN) {
@@ -178,6 +197,7 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
       notice("Cannot save file - disk full");
       continue;
     }
+    lastSaved = path;
     if (after) after();
     result = 1;
     break;

@@ -26,6 +26,10 @@ int saveDialog(std::string_view name, std::string_view dir, std::string_view ext
                const std::uint8_t* data, std::size_t size, BeforeSaveFn check,
                AfterSaveFn after, int kind);
 
+// The path of the last save the dialog made, emptied by the call: what the directory says was
+// saved once the editor has ended. Empty when nothing was saved since the last call.
+std::string takeSavedPath();
+
 // --- Pure parts ------------------------------------------------------------------------------
 
 std::string_view saveDialogTitle(int kind);
@@ -45,6 +49,10 @@ enum class SaveOutcome {
   CANNOT_OPEN,  // "Could not open file."
   DISK_FULL,    // "Cannot save file - disk full"
 };
+
+// What a save that failed with the error number err is told as: no room, a file size limit
+// or an input/output error is a full disk, anything else a file that could not be opened.
+SaveOutcome saveFailure(int err);
 
 // Saves the data through the atomic save; a failed write (no room, a file size limit, an
 // input/output error) is told apart from a file that could not be created at all.

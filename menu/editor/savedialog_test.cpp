@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "tempdir.h"
 
@@ -68,6 +70,17 @@ TEST(SaveBlock, SavesAndTellsAMissingFolderApart) {
   EXPECT_EQ(saveBlock(path, data, sizeof data), SaveOutcome::SAVED);
   EXPECT_EQ(contents(path), std::string("\x01\x02\x03\x04", 4));
   EXPECT_EQ(saveBlock(dir.file("missing/A.MQP"), data, sizeof data), SaveOutcome::CANNOT_OPEN);
+}
+
+TEST(SaveFailure, OnlyAWriteThatRanOutOfRoomIsAFullDisk) {
+  const std::pair<int, SaveOutcome> cases[] = {
+      {ENOSPC, SaveOutcome::DISK_FULL},   {EDQUOT, SaveOutcome::DISK_FULL},
+      {EIO, SaveOutcome::DISK_FULL},      {EFBIG, SaveOutcome::DISK_FULL},
+      {EACCES, SaveOutcome::CANNOT_OPEN}, {ENOENT, SaveOutcome::CANNOT_OPEN},
+      {EISDIR, SaveOutcome::CANNOT_OPEN}, {EROFS, SaveOutcome::CANNOT_OPEN},
+      {ENAMETOOLONG, SaveOutcome::CANNOT_OPEN}, {0, SaveOutcome::CANNOT_OPEN},
+  };
+  for (const auto& [err, outcome] : cases) EXPECT_EQ(saveFailure(err), outcome) << err;
 }
 
 TEST(SaveBlock, ReadOnlyFolderCannotBeOpenedAndKeepsTheOldFile) {

@@ -1,6 +1,7 @@
 #include "menustate.h"  // before curses: see menustate.h
 #include "printdialog.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -166,9 +167,17 @@ void printToPrinter(const std::string& personality) {
   }
   if (!makeReport(personality, report.path())) return;
   if (!parallelReady(number, port)) return;
-  SendResult r = sendReport(report.path(), port);
-  if (r == SendResult::NO_REPORT) notice("Could not open temporary file.");
-  else if (r == SendResult::NO_PORT) notice("Could not open port.");
+  // A print command that hangs does not hang the menu: it has its time, and Esc stops it.
+  PrintWait wait;
+  if (port.isCommand) {
+    messageBox(MB_ATTR, "Printout being generated", MB_STANDBY, "Esc stops the printing.");
+    wait.timeout_seconds = printTimeoutSeconds(std::getenv("MRQP_PRINT_TIMEOUT"));
+    wait.step = [] { return readPcKeyTimed(10) != PK_ESC; };
+  }
+  SendResult r = sendReport(report.path(), port, wait);
+  flushinp();  // keys typed while the printing went on are not replayed
+  std::string_view message = sendResultMessage(r);
+  if (!message.empty()) notice(message);
 }
 
 void printToScreen(const std::string& personality) {
@@ -182,6 +191,9 @@ void printToScreen(const std::string& personality) {
   showHelp(report.path(), KC_WINDOW_HELP);
 }
 
+// The line the directory shows after a report file was written.
+std::string reportWritten;
+
 // False when the file's path is refused: the dialog then stays open.
 bool printToFile(const std::string& personality) {
   const std::string out = outputPath;
@@ -192,7 +204,7 @@ bool printToFile(const std::string& personality) {
   }
   if (!spaceFor(folderOf(out))) return true;
   if (fileExists(out) && !askYesNo("The file already exists!...Overwrite?! (Y/N)")) return true;
-  makeReport(personality, out);
+  if (makeReport(personality, out)) reportWritten = reportWrittenNotice(out);
   return true;
 }
 
@@ -208,8 +220,9 @@ bool runPrint(const std::string& personality) {
 
 }  // namespace
 
-void printDialog(std::string_view selectedName) {
+std::string printDialog(std::string_view selectedName) {
   MenuState& s = menuState();
+  reportWritten.clear();
   showTitle("Print", "L2-J");
   showDestination(DEST_PRINTER);
   putFieldText(printFields[11], s.currentDir);
@@ -246,6 +259,7 @@ void printDialog(std::string_view selectedName) {
     }
   }
   showTitle("Utility", "L1-C");
+  return reportWritten;
 }
 
 }  // namespace mrqp

@@ -149,18 +149,48 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-SendResult sendReport(const std::string& report, const PrinterPort& port) {
+std::string_view sendResultMessage(SendResult result) {
+  switch (result) {
+    case SendResult::SENT: return {};
+    case SendResult::NO_REPORT: return "Could not open temporary file.";
+    case SendResult::NO_PORT: return "Could not open port.";
+    case SendResult::FAILED: return "Printing failed.";
+    case SendResult::TIMED_OUT: return "Printer not responding.";
+    case SendResult::STOPPED: return "Printing stopped.";
+  }
+  return {};
+}
+
+int printTimeoutSeconds(const char* text) {
+  if (text == nullptr || *text == '\0') return PRINT_TIMEOUT_DEFAULT;
+  long seconds = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9' || seconds > 86400) return PRINT_TIMEOUT_DEFAULT;
+    seconds = seconds * 10 + (*c - '0');
+  }
+  return seconds >= 1 && seconds <= 86400 ? static_cast<int>(seconds) : PRINT_TIMEOUT_DEFAULT;
+}
+
+SendResult sendReport(const std::string& report, const PrinterPort& port, const PrintWait& wait) {
   int in = ::open(report.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return SendResult::NO_REPORT;
   if (port.isCommand) {
     ::close(in);
     if (port.command.empty()) return SendResult::NO_PORT;
     std::string program = findCommand(port.command[0]);
+    if (program.empty()) return SendResult::NO_PORT;
     ChildIo io;
     io.input = report;
     io.quiet = true;
-    int status = program.empty() ? -1 : runProgram(program, port.command, io);
-    return status == 0 ? SendResult::SENT : SendResult::NO_PORT;
+    io.timeout_seconds = wait.timeout_seconds;
+    io.step = wait.step;
+    switch (runProgram(program, port.command, io)) {
+      case 0: return SendResult::SENT;
+      case CHILD_NOT_STARTED: return SendResult::NO_PORT;
+      case CHILD_TIMED_OUT: return SendResult::TIMED_OUT;
+      case CHILD_STOPPED: return SendResult::STOPPED;
+      default: return SendResult::FAILED;
+    }
   }
   // Opened without waiting for a modem line; written to in the usual blocking way.
   int out = ::open(port.device.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -183,7 +213,7 @@ SendResult sendReport(const std::string& report, const PrinterPort& port) {
   }
   ::close(in);
   if (::close(out) != 0) ok = false;
-  return ok ? SendResult::SENT : SendResult::NO_PORT;
+  return ok ? SendResult::SENT : SendResult::FAILED;
 }
 
 // --- Free space ------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launch.h"
+
 namespace mrqp {
 
 // --- Destinations ----------------------------------------------------------------------------
@@ -91,10 +93,30 @@ std::uint8_t printerPortStatus(const PrinterPort& port);
 enum class SendResult {
   SENT,
   NO_REPORT,  // "Could not open temporary file."
-  NO_PORT,    // "Could not open port." (also a print command that failed)
+  NO_PORT,    // "Could not open port." (a device that cannot be opened, a command not found)
+  FAILED,     // "Printing failed." (the device refused the data, the command failed)
+  TIMED_OUT,  // "Printer not responding." (the command was ended when its time was up)
+  STOPPED,    // "Printing stopped." (the user stopped the wait; the command was ended)
 };
+
+// The message for a result other than SENT; empty for SENT.
+std::string_view sendResultMessage(SendResult result);
+
+// How long a print command may run: MRQP_PRINT_TIMEOUT in seconds (a whole number from 1 to
+// 86400), 60 when it is not set or holds anything else.
+inline constexpr int PRINT_TIMEOUT_DEFAULT = 60;
+int printTimeoutSeconds(const char* text);
+
+// How a print command is waited for: its time and a step that may stop the wait (see
+// runProgram). Writes to a device are not timed.
+struct PrintWait {
+  int timeout_seconds = 0;  // 0: no time-out
+  WaitStep step;
+};
+
 // Sends the report file to the port.
-SendResult sendReport(const std::string& report, const PrinterPort& port);
+SendResult sendReport(const std::string& report, const PrinterPort& port,
+                      const PrintWait& wait = {});
 
 // --- Free space ------------------------------------------------------------------------------
 

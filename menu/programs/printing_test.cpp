@@ -1,13 +1,16 @@
 #include "printing.h"
 
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "screen.h"
 #include "tempdir.h"
@@ -219,11 +222,73 @@ TEST(SendReport, FailuresAreToldApart) {
             SendResult::NO_REPORT);
   EXPECT_EQ(sendReport(dir.file("report"), printerPortFromText(dir.file("gone/lp0"))),
             SendResult::NO_PORT);
+  // The port opened, or the command ran: what failed is the printing itself.
   writeScript(dir.file("refuse"), "exit 1\n");
   EXPECT_EQ(sendReport(dir.file("report"), printerPortFromText("|" + dir.file("refuse"))),
-            SendResult::NO_PORT);
+            SendResult::FAILED);
+  EXPECT_EQ(sendReport(dir.file("report"), printerPortFromText("/dev/full")), SendResult::FAILED);
   EXPECT_EQ(sendReport(dir.file("report"), printerPortFromText("|no-such-spooler")),
             SendResult::NO_PORT);
+}
+
+// True while the process runs (a zombie waiting for its reaper has ended).
+bool running(pid_t pid) {
+  for (int waited = 0; waited < 2000; waited += 20) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+      return false;
+    ::usleep(20000);
+  }
+  return true;
+}
+
+// A print command that never ends is ended when its time is up, or when the wait is stopped,
+// with the commands it started itself; the wait says which.
+TEST(SendReport, AHangingCommandIsEndedByItsTimeOrAStop) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::writeBytes(dir.file("report"), {'x'}));
+  writeScript(dir.file("hang"), "sleep 1000 &\necho $! > \"$1\"\nwait\n");
+  const PrinterPort hang = printerPortFromText("|" + dir.file("hang") + " " + dir.file("pid"));
+  PrintWait timed;
+  timed.timeout_seconds = 1;
+  EXPECT_EQ(sendReport(dir.file("report"), hang, timed), SendResult::TIMED_OUT);
+  const std::string sleeper = readText(dir.file("pid"));
+  ASSERT_FALSE(sleeper.empty());
+  EXPECT_FALSE(running(std::stoi(sleeper))) << "the command's own child is still running";
+
+  PrintWait stopped;
+  stopped.timeout_seconds = 600;
+  int steps = 0;
+  stopped.step = [&] {
+    ::usleep(100000);
+    return ++steps < 5;
+  };
+  EXPECT_EQ(sendReport(dir.file("report"), hang, stopped), SendResult::STOPPED);
+  EXPECT_EQ(steps, 5);
+}
+
+TEST(SendReport, EachFailureHasItsMessage) {
+  const std::pair<SendResult, std::string_view> cases[] = {
+      {SendResult::SENT, ""},
+      {SendResult::NO_REPORT, "Could not open temporary file."},
+      {SendResult::NO_PORT, "Could not open port."},
+      {SendResult::FAILED, "Printing failed."},
+      {SendResult::TIMED_OUT, "Printer not responding."},
+      {SendResult::STOPPED, "Printing stopped."},
+  };
+  for (const auto& [result, message] : cases) EXPECT_EQ(sendResultMessage(result), message);
+}
+
+TEST(PrintTimeout, IsAWholeNumberOfSecondsOrSixty) {
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, 60}, {"", 60},   {"5", 5},   {"86400", 86400}, {"86401", 60},
+      {"0", 60},     {"-5", 60}, {"5s", 60}, {" 5", 60},       {"99999999999999999999", 60},
+  };
+  for (const auto& [text, seconds] : cases)
+    EXPECT_EQ(printTimeoutSeconds(text), seconds) << (text ? text : "(unset)");
 }
 
 // --- Free space ------------------------------------------------------------------------------

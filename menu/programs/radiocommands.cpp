@@ -5,6 +5,29 @@
 
 namespace mrqp {
 
+namespace {
+
+std::string_view baseName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string programmedNotice(std::string_view name) {
+  return std::string(name) + " programmed and verified.";
+}
+
+std::string readIntoNotice(std::string_view fileName) {
+  return "Radio read into " + std::string(baseName(fileName)) + ".";
+}
+
+std::string savedNotice(std::string_view path) { return std::string(baseName(path)) + " saved."; }
+
+std::string reportWrittenNotice(std::string_view path) {
+  return "Report written to " + std::string(baseName(path)) + ".";
+}
+
 std::vector<std::string> readerArguments(const std::string& personalityPath) {
   return {personalityPath};
 }

@@ -12,6 +12,10 @@
 
 namespace mrqp {
 
+// The exit statuses of the radio programs that tell of a success.
+inline constexpr int WRITER_PROGRAMMED = 1;  // programmed and verified
+inline constexpr int READER_WROTE_FILE = 1;  // a personality file was written
+
 // Mode words of the writer.
 inline constexpr std::string_view WRITER_PROGRAM_FIXED = "TXTGSW_FIX";
 inline constexpr std::string_view WRITER_PROGRAM_EDITED = "NO_TXTGSW_FIX";
@@ -34,6 +38,14 @@ std::vector<std::string> reportArguments(const std::string& program,
 // create name.ext in the current folder: the name rules of new personality files, and no
 // folder in the name.
 std::string_view readNameError(std::string_view name, std::string_view ext);
+
+// The directory's one-line notices of a success, each said only after the child's own exit
+// status told it: "FLEET1 programmed and verified.", "Radio read into BACK1.MQP.",
+// "FLEET1.MQP saved.", "Report written to FLEET1.LST." (the file's own name, not its folder).
+std::string programmedNotice(std::string_view name);
+std::string readIntoNotice(std::string_view fileName);
+std::string savedNotice(std::string_view path);
+std::string reportWrittenNotice(std::string_view path);
 
 // The COM port (1 or 2) a dialog shows: the one the radio programs will open, from the
 // settings file as it is now (its port word 1 is COM1, any other value COM2), or COM1 when

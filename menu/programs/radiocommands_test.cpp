@@ -55,5 +55,14 @@ TEST(DialogComPort, IsThePortTheRadioProgramsWillOpen) {
   }
 }
 
+// The directory's success lines name the file, never its folder.
+TEST(SuccessNotices, NameWhatWasDone) {
+  EXPECT_EQ(programmedNotice("FLEET1"), "FLEET1 programmed and verified.");
+  EXPECT_EQ(readIntoNotice("/shop/radios/BACK1.MQP"), "Radio read into BACK1.MQP.");
+  EXPECT_EQ(readIntoNotice("BACK1.MQP"), "Radio read into BACK1.MQP.");
+  EXPECT_EQ(savedNotice("/shop/radios/FLEET1.MQP"), "FLEET1.MQP saved.");
+  EXPECT_EQ(reportWrittenNotice("/shop/FLEET1.LST"), "Report written to FLEET1.LST.");
+}
+
 }  // namespace
 }  // namespace mrqp

@@ -46,6 +46,10 @@ int runRadioProgram(const char* name, const std::vector<std::string>& args) {
   return status;
 }
 
+// The line the directory shows once the dialog has closed: set only by a child's status that
+// tells of a success.
+std::string successLine;
+
 // The port number the dialog shows, read again from the settings file.
 std::uint8_t portNumber = 1;
 
@@ -78,9 +82,11 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
     return 0;
   }
   std::string path = personalityPath(s.currentDir, buf, s.currentExt);
-  if (runRadioProgram("mrqprd", readerArguments(path)) < 0) {
+  const int status = runRadioProgram("mrqprd", readerArguments(path));
+  if (status < 0) {
     notice("Problem with read");
   } else {
+    if (status == READER_WROTE_FILE) successLine = readIntoNotice(path);
     refreshDirectory();
   }
   return 1;
@@ -110,9 +116,16 @@ int programCheck(WINDOW*, void*, char* buf, int key, int) {
   MenuState& s = menuState();
   // An empty name is not refused here: the writer reports the missing file itself.
   std::string path = personalityPath(s.currentDir, buf, s.currentExt);
-  if (runRadioProgram("mrqpwt", writerArguments(path, WRITER_PROGRAM_FIXED, s.txTgOverride)) < 0) {
+  const int status =
+      runRadioProgram("mrqpwt", writerArguments(path, WRITER_PROGRAM_FIXED, s.txTgOverride));
+  if (status < 0) {
     notice("Problem with write");
   } else {
+    if (status == WRITER_PROGRAMMED) {
+      std::string name(buf);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      successLine = programmedNotice(name);
+    }
     refreshDirectory();
   }
   return 1;
@@ -186,7 +199,8 @@ void runDialog(Form& form) {
 
 }  // namespace
 
-void readDialog() {
+std::string readDialog() {
+  successLine.clear();
   showTitle("Read Radio", "L1-E");
   if (openForm(&readForm)) {
     rereadPort();
@@ -194,9 +208,11 @@ void readDialog() {
     closeForm(&readForm);
   }
   showTitle("Directory", "L0-A");
+  return successLine;
 }
 
-void programDialog(std::string_view selectedName) {
+std::string programDialog(std::string_view selectedName) {
+  successLine.clear();
   showTitle("Program Radio", "L1-D");
   if (openForm(&programForm)) {
     rereadPort();
@@ -205,6 +221,7 @@ void programDialog(std::string_view selectedName) {
     closeForm(&programForm);
   }
   showTitle("Directory", "L0-A");
+  return successLine;
 }
 
 int programFromEditorKey(char*, int, Form*, int) {
