@@ -185,8 +185,11 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
         port.waitHundredths(LINK_CLOSE_PAUSE);
         DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, seen);
         if (d.status > 0 && d.handler() != 0) {
-          status = programRadio(s, model, *d.dispatch_case, link, seen) > 0 ? WT_PROGRAMMED
-                                                                            : WT_TRANSFER_FAILED;
+          // Only a radio written and verified counts as programmed: a failed verify is a
+          // failed transfer, never a unit done.
+          status = programRadio(s, model, *d.dispatch_case, link, seen) == WT_PROGRAMMED
+                       ? WT_PROGRAMMED
+                       : WT_TRANSFER_FAILED;
         }
       }
     }
