@@ -64,6 +64,12 @@ std::vector<std::string> names(int from, int to) {
   return v;
 }
 
+// The 70 cells holding the names given, the rest empty.
+std::vector<std::string> listed(std::vector<std::string> v) {
+  v.resize(70);
+  return v;
+}
+
 std::optional<std::array<unsigned char, 12>> readSettings(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -649,6 +655,78 @@ TEST_F(Menu, ChangeDirectoryF2IsNoAndLeavesTheFolder) {
   ASSERT_TRUE(t->waitForRow(2, "Directory"));
   quit(*t);
   EXPECT_TRUE(readSettings(dir.file("mrqp.ovr")).has_value());
+}
+
+// Change Directory lists the folder it entered, and an answer of No lists the folder again
+// all the same: a file that appeared meanwhile is shown.
+TEST_F(Menu, ChangeDirectoryListsTheFolderAgainWhateverTheAnswer) {
+  ASSERT_EQ(::mkdir(dir.file("A").c_str(), 0700), 0);
+  writeBytes(dir.file("A/INSIDE.MQP"), 1278);
+  writeBytes(dir.file("OUTSIDE.MQP"), 1278);
+  auto t = startDirectory();
+  ASSERT_TRUE(waitCells(*t, listed({"OUTSIDE"}))) << t->last().dump();
+  t->keys({"F3", "F3"});
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("C-x");
+  t->type("A");
+  t->key("F1");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_TRUE(waitCells(*t, listed({"INSIDE"}))) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(2, "Utility"));
+  writeBytes(dir.file("A/NEWER.MQP"), 1278);
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("F2");
+  ASSERT_TRUE(t->waitForGone("Change Directory")) << t->last().dump();
+  EXPECT_TRUE(waitCells(*t, listed({"INSIDE", "NEWER"}))) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(2, "Utility"));
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
+  quit(*t);
+}
+
+// Every editing run that the save dialog ends, saved or left without saving, from F4 New or
+// from Change, lists the folder again: the file saved and the files that appeared meanwhile
+// are shown, and the prompt row names the file saved.
+TEST_F(Menu, TheFolderIsListedAgainWhenTheSaveDialogEndsAnEditingRun) {
+  constexpr int PROMPT_ROW = 20;
+  auto t = startDirectory();
+  auto saveAs = [&](const std::string& name) {
+    t->key("F10");
+    ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+    t->key("C-x");
+    t->type(name);
+    t->key("F1");
+  };
+
+  t->key("F4");
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  writeBytes(dir.file("LATE.MQP"), 1278);
+  saveAs("FIRST");
+  EXPECT_TRUE(waitCells(*t, listed({"FIRST", "LATE"}))) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(PROMPT_ROW, "FIRST.MQP saved.")) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(2, "Directory"));
+
+  t->key("F4");
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  writeBytes(dir.file("EARLY.MQP"), 1278);
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  t->key("F2");  // Exit without save
+  EXPECT_TRUE(waitCells(*t, listed({"EARLY", "FIRST", "LATE"}))) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("saved.")) << t->last().dump();
+
+  t->key("F2");
+  ASSERT_TRUE(t->waitFor("Change/Edit a File")) << t->last().dump();
+  t->key("C-x");
+  t->type("FIRST");
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  saveAs("SECOND");
+  EXPECT_TRUE(waitCells(*t, listed({"EARLY", "FIRST", "LATE", "SECOND"}))) << t->last().dump();
+  EXPECT_TRUE(t->waitForRow(PROMPT_ROW, "SECOND.MQP saved.")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("Change/Edit a File"));
+  quit(*t);
 }
 
 TEST_F(Menu, TheDirectoryListsOnlyNamesItCanOpenAndSaysWhatItLeftOut) {

@@ -438,6 +438,33 @@ TEST_F(MenuRadioTest, SuccessIsSaidInThePromptRowOnlyAfterItHappened) {
   quit(*t);
 }
 
+// A Read or Program whose child ran lists the folder again whatever the child's outcome: a
+// radio that does not answer fails both runs, and the files that appeared meanwhile are
+// listed all the same.
+TEST_F(MenuRadioTest, ARunThatFailedListsTheFolderAgainAsASuccessfulOneDoes) {
+  startRadio({"--model", "Scan16", "--silent"});
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  ASSERT_TRUE(savePersonality(path("LATE.MQP"), recordWithOneChannel(2, 1)));
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  EXPECT_TRUE(t->waitFor("LATE")) << t->last().dump();
+  sim->finish();
+
+  startRadio({"--model", "Scan16", "--silent"});
+  ASSERT_TRUE(savePersonality(path("LATER.MQP"), recordWithOneChannel(2, 1)));
+  readInto(*t, "back2");
+  answer(*t, "Error - Check Connections. Recycle power on radio.");
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  EXPECT_TRUE(t->waitFor("LATER")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains("BACK2")) << t->last().dump();
+  quit(*t);
+  EXPECT_FALSE(fs::exists(path("BACK2.MQP")));
+}
+
 // After "Yes" in the transmit Tonegate default window of channel 1 (and "No" for channel 2),
 // programming from the editor hands the writer the record's own temporary file, the mode word
 // NO_TXTGSW_FIX and the override string with "O" for channel 1 alone.

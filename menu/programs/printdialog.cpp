@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs.h"
 #include "files.h"
 #include "forms.h"
 #include "help.h"
 #include "launch.h"
 #include "messagebox.h"
 #include "printing.h"
+#include "prompts.h"
 #include "radiocommands.h"
 #include "tempfile.h"
 #include "utilities.h"

@@ -1,10 +1,10 @@
 #include "menustate.h"  // before curses: see menustate.h
 #include "checkdialog.h"
 
-#include "dialogs.h"
 #include "help.h"
 #include "keys.h"
 #include "personality.h"
+#include "prompts.h"
 #include "tempfile.h"
 #include "utilities.h"
 

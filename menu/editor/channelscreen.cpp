@@ -5,7 +5,6 @@
 #include <string>
 
 #include "channelchecks.h"
-#include "dirscreen.h"
 #include "editorstart.h"
 #include "encoder.h"
 #include "forms.h"
@@ -274,7 +273,10 @@ int guardedKey(char* buf, int key, Form* form, int index) {
   storeRowOptions(s.editor, s.personality);
   switch (key) {
     case KC_F4: return textWindowKey(buf, key, form, index);
-    case KC_F5: return programFromEditorKey(buf, key, form, index);
+    case KC_F5:
+      programFromEditorDialog();
+      redrawChannelScreen();
+      return 1;
     case KC_F6: return toneTableKey(buf, key, form, index);
     case KC_F7: return radioOptionsKey(buf, key, form, index);
     default: return 1;
@@ -452,18 +454,16 @@ int exitProcedure() {
   PersonalityBytes bytes = encodePersonality(s.personality);
   int r = saveDialog(s.currentName, s.currentDir, s.currentExt, bytes.data(), bytes.size(),
                      beforeSave, nullptr, SAVE_PERSONALITY);
-  if (r != 0) {
-    refreshDirectory();
-    return KC_BACK;
-  }
+  if (r != 0) return KC_BACK;
   redrawChannelScreen();
   return 0;
 }
 
 }  // namespace
 
-void runEditor() {
+EditorOutcome runEditor() {
   MenuState& s = menuState();
+  EditorOutcome done;
   buildFields(optionsFields, false);
   buildFields(decodeFields, true);
   // The editor binds its own keys; the keys of a dialog it was entered from (Change binds F1
@@ -495,7 +495,10 @@ void runEditor() {
         continue;
       }
       refusedSaveField = -1;
-      if (exitProcedure() == KC_BACK) break;
+      if (exitProcedure() == KC_BACK) {
+        done.ended = true;
+        break;
+      }
       if (refusedSaveField >= 0) field = refusedSaveField;
     }
   }
@@ -504,7 +507,8 @@ void runEditor() {
   if (optionsOpen) closeForm(&optionsForm);
   activeForm = &decodeForm;
   showTitle("Directory", "L0-A");
-  redrawDirectory();
+  done.savedPath = takeSavedPath();
+  return done;
 }
 
 void showDecodeColumns() {

@@ -1,6 +1,7 @@
 #pragma once
 // The personality directory: the full-width form of 70 name cells that carries the main menu
-// and the Utility menu, the Change dialog, and the directory's listing and paging.
+// and the Utility menu, the Change dialog, and the directory's listing and paging. The screens
+// and dialogs it opens tell it what they did; it lists the folder again or redraws itself.
 
 namespace mrqp {
 
@@ -10,11 +11,5 @@ void closeDirectory();
 // Lists the folder from the first name and runs the directory until F10 or Esc in the main
 // menu.
 void runDirectory();
-
-// Re-reads the folder into the directory form from its first name and redraws it.
-void refreshDirectory();
-// Puts the directory form's window back into the screen image (after a screen above it
-// closed).
-void redrawDirectory();
 
 }  // namespace mrqp

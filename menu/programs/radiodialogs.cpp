@@ -4,11 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "channelscreen.h"
-#include "dialogs.h"
-#include "dirscreen.h"
 #include "launch.h"
 #include "messagebox.h"
+#include "prompts.h"
 #include "radiocommands.h"
 #include "tempfile.h"
 #include "utilities.h"
@@ -46,9 +44,14 @@ int runRadioProgram(const char* name, const std::vector<std::string>& args) {
   return status;
 }
 
-// The line the directory shows once the dialog has closed: set only by a child's status that
-// tells of a success.
-std::string successLine;
+// What the dialog running now did; its notice is set only by a child's status that tells of a
+// success.
+ChildOutcome outcome;
+
+void childEnded(int status) {
+  outcome.ran = true;
+  outcome.status = status;
+}
 
 // The port number the dialog shows, read again from the settings file.
 std::uint8_t portNumber = 1;
@@ -86,8 +89,8 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
   if (status < 0) {
     notice("Problem with read");
   } else {
-    if (status == READER_WROTE_FILE) successLine = readIntoNotice(path);
-    refreshDirectory();
+    childEnded(status);
+    if (status == READER_WROTE_FILE) outcome.notice = readIntoNotice(path);
   }
   return 1;
 }
@@ -121,12 +124,12 @@ int programCheck(WINDOW*, void*, char* buf, int key, int) {
   if (status < 0) {
     notice("Problem with write");
   } else {
+    childEnded(status);
     if (status == WRITER_PROGRAMMED) {
       std::string name(buf);
       while (!name.empty() && name.back() == ' ') name.pop_back();
-      successLine = programmedNotice(name);
+      outcome.notice = programmedNotice(name);
     }
-    refreshDirectory();
   }
   return 1;
 }
@@ -161,9 +164,10 @@ int editedProgramCheck(WINDOW*, void*, char*, int key, int) {
     notice("Not enough room to create temporary file");
     return 1;
   }
-  if (runRadioProgram("mrqpwt",
-                      writerArguments(temp.path(), WRITER_PROGRAM_EDITED, s.txTgOverride)) < 0)
-    notice("Problem with write");
+  const int status = runRadioProgram(
+      "mrqpwt", writerArguments(temp.path(), WRITER_PROGRAM_EDITED, s.txTgOverride));
+  if (status < 0) notice("Problem with write");
+  else childEnded(status);
   return 1;
 }
 
@@ -199,8 +203,8 @@ void runDialog(Form& form) {
 
 }  // namespace
 
-std::string readDialog() {
-  successLine.clear();
+ChildOutcome readDialog() {
+  outcome = {};
   showTitle("Read Radio", "L1-E");
   if (openForm(&readForm)) {
     rereadPort();
@@ -208,11 +212,11 @@ std::string readDialog() {
     closeForm(&readForm);
   }
   showTitle("Directory", "L0-A");
-  return successLine;
+  return outcome;
 }
 
-std::string programDialog(std::string_view selectedName) {
-  successLine.clear();
+ChildOutcome programDialog(std::string_view selectedName) {
+  outcome = {};
   showTitle("Program Radio", "L1-D");
   if (openForm(&programForm)) {
     rereadPort();
@@ -221,11 +225,12 @@ std::string programDialog(std::string_view selectedName) {
     closeForm(&programForm);
   }
   showTitle("Directory", "L0-A");
-  return successLine;
+  return outcome;
 }
 
-int programFromEditorKey(char*, int, Form*, int) {
+ChildOutcome programFromEditorDialog() {
   MenuState& s = menuState();
+  outcome = {};
   showTitle("Program Radio", "L2-B");
   if (openForm(&editedForm)) {
     rereadPort();
@@ -233,8 +238,7 @@ int programFromEditorKey(char*, int, Form*, int) {
     closeForm(&editedForm);
   }
   showTitle(s.isNewPersonality ? "New" : "Change Radio", "L1-B");
-  redrawChannelScreen();
-  return 1;
+  return outcome;
 }
 
 }  // namespace mrqp

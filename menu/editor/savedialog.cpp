@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "atomicfile.h"
-#include "dialogs.h"
 #include "files.h"
 #include "forms.h"
 #include "messagebox.h"
 #include "names.h"
+#include "prompts.h"
 
 namespace mrqp {
 

@@ -15,7 +15,6 @@
 #include "printdialog.h"
 #include "radiocommands.h"
 #include "radiodialogs.h"
-#include "savedialog.h"
 #include "setupscreen.h"
 #include "utilities.h"
 
@@ -41,38 +40,60 @@ char leftOutValue[LEFT_OUT_WIDTH + 1];
 void restoreHint();
 void showDirectoryNotice(const std::string& line);
 
+// Re-reads the folder into the directory form from its first name and redraws it.
+void refreshDirectory();
+// Puts the directory form's window back into the screen image (after a screen above it
+// closed).
+void redrawDirectory();
+
 int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
 int changeKey(char* buf, int, Form*, int);
+
+// The directory after a screen or dialog above it has closed: listed again from the first name
+// when the folder's files or the folder itself may have changed, else only put back.
+void returnToDirectory(bool relist) {
+  if (relist) refreshDirectory();
+  else redrawDirectory();
+}
+
+// After an editing run: listed again when the save dialog ended it (saved, or left without
+// saving), and the file saved named in the prompt row.
+void afterEditor(const EditorOutcome& done) {
+  returnToDirectory(done.ended);
+  if (!done.savedPath.empty()) showDirectoryNotice(savedNotice(done.savedPath));
+}
+
+// After Read or Program: listed again once the child has run, whatever its status.
+void afterChild(const ChildOutcome& done) {
+  returnToDirectory(done.ran);
+  showDirectoryNotice(done.notice);
+}
+
 int newKey(char*, int, Form*, int) {
-  runEditor();
-  redrawDirectory();
-  std::string saved = takeSavedPath();
-  if (!saved.empty()) showDirectoryNotice(savedNotice(saved));
+  afterEditor(runEditor());
   return 1;
 }
 int programKey(char* buf, int, Form*, int) {
-  std::string done = programDialog(buf);
-  redrawDirectory();
-  showDirectoryNotice(done);
+  afterChild(programDialog(buf));
   return 1;
 }
 int readKeyHandler(char*, int, Form*, int) {
-  std::string done = readDialog();
-  redrawDirectory();
-  showDirectoryNotice(done);
+  afterChild(readDialog());
   return 1;
 }
 int portKey(char*, int, Form*, int) {
   portDialog();
+  returnToDirectory(false);
   return 1;
 }
 int dirKey(char*, int, Form*, int) {
   changeDirDialog();
+  returnToDirectory(true);  // the folder is read again whatever the answer
   return 1;
 }
 int deleteKey(char* buf, int, Form*, int) {
-  deleteDialog(buf);
+  returnToDirectory(deleteDialog(buf));
   return 1;
 }
 int checkKey(char* buf, int, Form*, int) {
@@ -87,7 +108,7 @@ int printKey(char* buf, int, Form*, int) {
   return 1;
 }
 int extKey(char*, int, Form*, int) {
-  changeExtDialog();
+  returnToDirectory(changeExtDialog());
   return 1;
 }
 int logKey(char*, int, Form*, int) {
@@ -230,6 +251,9 @@ int setupKey(char*, int, Form*, int) {
 
 // --- Change ------------------------------------------------------------------------------
 
+// How the editing run the Change dialog started ended.
+EditorOutcome changeEdit;
+
 int loadForChange(WINDOW*, void*, char* buf, int key, int) {
   MenuState& s = menuState();
   s.currentName = buf;
@@ -245,7 +269,7 @@ int loadForChange(WINDOW*, void*, char* buf, int key, int) {
   }
   takeLoadedPersonality(s);
   // The editor takes over the loaded record; when it returns, the Yes code ends the dialog.
-  runEditor();
+  changeEdit = runEditor();
   return 1;
 }
 
@@ -274,6 +298,7 @@ Form changeForm{.top = 10, .left = 20, .bottom = 17, .right = 60,
 int changeKey(char* buf, int, Form*, int) {
   MenuState& s = menuState();
   showTitle("Change Radio", "L1-B");
+  changeEdit = {};
   if (openForm(&changeForm)) {
     s.isNewPersonality = false;
     copyText(changeFields[2].buf, sizeof changeFields[2].buf,
@@ -288,17 +313,9 @@ int changeKey(char* buf, int, Form*, int) {
     s.isNewPersonality = true;
   }
   showTitle("Directory", "L0-A");
-  redrawDirectory();
-  std::string saved = takeSavedPath();
-  if (!saved.empty()) showDirectoryNotice(savedNotice(saved));
+  afterEditor(changeEdit);
   return 1;
 }
-
-}  // namespace
-
-bool openDirectory() { return openForm(&directoryForm) != 0; }
-
-void closeDirectory() { closeForm(&directoryForm); }
 
 void refreshDirectory() {
   MenuState& s = menuState();
@@ -310,6 +327,12 @@ void refreshDirectory() {
 void redrawDirectory() {
   if (directoryForm.window) copyToScreen(directoryForm.window);
 }
+
+}  // namespace
+
+bool openDirectory() { return openForm(&directoryForm) != 0; }
+
+void closeDirectory() { closeForm(&directoryForm); }
 
 void runDirectory() {
   refreshDirectory();

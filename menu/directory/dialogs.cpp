@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "dirscreen.h"
 #include "forms.h"
 #include "messagebox.h"
 #include "names.h"
+#include "prompts.h"
 #include "utilities.h"
 
 namespace mrqp {
@@ -22,10 +22,7 @@ const char* const DIALOG_LABELS[10] = {" Yes  ", "  No  ", nullptr, nullptr, nul
 class UtilityTitle {
  public:
   UtilityTitle(std::string_view name, std::string_view level) { showTitle(name, level); }
-  ~UtilityTitle() {
-    showTitle("Utility", "L1-C");
-    redrawDirectory();
-  }
+  ~UtilityTitle() { showTitle("Utility", "L1-C"); }
   UtilityTitle(const UtilityTitle&) = delete;
   UtilityTitle& operator=(const UtilityTitle&) = delete;
 };
@@ -140,22 +137,6 @@ Form extForm{.top = 9, .left = 20, .bottom = 17, .right = 60,
 
 }  // namespace
 
-void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
-
-bool askYesNo(std::string_view question) {
-  messageBox(MB_ATTR, question, MB_CHOICE);
-  for (;;) {
-    int k = readKey();
-    if (k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-  }
-}
-
-DialogKeys::DialogKeys(int f2Code) {
-  bindKey(PK_F1, KC_YES);
-  bindKey(PK_F2, f2Code);
-}
-
 int validateFilePath(std::string_view text) {
   std::string_view e = filePathError(text);
   if (e.empty()) return 1;
@@ -167,12 +148,6 @@ int validateDirName(std::string_view text) {
   std::string_view e = dirNameError(text);
   if (e.empty()) return 1;
   notice(e);
-  return 0;
-}
-
-int portPresent(char digit) {
-  if (portDigitPresent(digit)) return 1;
-  notice("  Invalid port entered");
   return 0;
 }
 
@@ -196,11 +171,11 @@ void portDialog() {
   saveSettings(currentSettings(s));
 }
 
-void changeDirDialog() {
+bool changeDirDialog() {
   MenuState& s = menuState();
   UtilityTitle title("Change Dir", "L2-H");
   DialogKeys keys(KC_NO);
-  if (!openForm(&dirForm)) return;
+  if (!openForm(&dirForm)) return false;
   s.dirEntryText = s.currentDir;
   dirFieldText = s.dirEntryText;
   loadForm(&dirForm);
@@ -208,18 +183,18 @@ void changeDirDialog() {
   enteredDir.clear();
   int r = runForm(&dirForm, 0);
   closeForm(&dirForm);
-  if (r == KC_YES && !enteredDir.empty()) {
-    s.currentDir = enteredDir;
-    s.dirEntryText = enteredDir;
-  }
-  refreshDirectory();
+  if (r != KC_YES || enteredDir.empty()) return false;
+  s.currentDir = enteredDir;
+  s.dirEntryText = enteredDir;
+  return true;
 }
 
-void deleteDialog(std::string_view selectedName) {
+bool deleteDialog(std::string_view selectedName) {
   MenuState& s = menuState();
   UtilityTitle title("Delete", "L2-I");
   DialogKeys keys(KC_BACK);
-  if (!openForm(&deleteForm)) return;
+  if (!openForm(&deleteForm)) return false;
+  bool deleted = false;
   putFieldText(deleteFields[2], selectedName);
   drawForm(&deleteForm);
   while (runForm(&deleteForm, 0) == KC_YES) {
@@ -232,26 +207,26 @@ void deleteDialog(std::string_view selectedName) {
     } else if (r == DeleteResult::FAILED) {
       notice("Could not delete file.");
     } else {
-      refreshDirectory();
+      deleted = true;
       break;
     }
   }
   closeForm(&deleteForm);
+  return deleted;
 }
 
-void changeExtDialog() {
+bool changeExtDialog() {
   MenuState& s = menuState();
   UtilityTitle title("Change Ext", "L2-K");
   DialogKeys keys(KC_BACK);
-  if (!openForm(&extForm)) return;
+  if (!openForm(&extForm)) return false;
   putFieldText(extFields[2], s.currentExt);
   drawForm(&extForm);
   int r = runForm(&extForm, 0);
   closeForm(&extForm);
-  if (r == KC_YES) {
-    s.currentExt = extFields[2].buf;
-    refreshDirectory();
-  }
+  if (r != KC_YES) return false;
+  s.currentExt = extFields[2].buf;
+  return true;
 }
 
 }  // namespace mrqp
