@@ -73,6 +73,20 @@ class FleetLogTest : public RadioProgramTest {
     EXPECT_EQ(all.size(), 1u);
     return all.empty() ? RunRecord{} : all[0];
   }
+  // mrqpfleet in a terminal over MASTER.MQP with the arguments after it, on COM1; its output
+  // is kept in out.txt as well and, with keepStatus, its status in fleet-status.
+  std::unique_ptr<Terminal> startFleet(const std::string& args, bool keepStatus = true) {
+    const std::string run = "\"$0\" MASTER.MQP " + args;
+    TerminalOptions o;
+    o.argv = {"/bin/sh", "-c",
+              (keepStatus ? "(" + run + "; echo $? > fleet-status)" : run) + " | tee out.txt",
+              binPath("mrqpfleet")};
+    o.env = {{"MRQP_COM1", path("COM1")}};
+    o.cwd = dir->path();
+    o.rows = 40;
+    o.cols = 100;
+    return std::make_unique<Terminal>(o);
+  }
   Personality plusRecord(std::uint16_t ani) {
     Personality p = recordWithOneChannel(1, 1);
     p.ani_code = ani;
@@ -413,16 +427,7 @@ TEST_F(FleetLogTest, FileNamesLoggedAndExportedUnchanged) {
 // programmed on Retry: each radio holds its own A.N.I. code, and every unit is verified.
 TEST_F(FleetLogTest, FleetOfFiveWithARetry) {
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
-  TerminalOptions o;
-  // The fleet's output is kept in a file as well, and its status in a file of its own.
-  o.argv = {"/bin/sh", "-c",
-            "(\"$0\" MASTER.MQP --ani 1001-1005; echo $? > fleet-status) | tee out.txt",
-            binPath("mrqpfleet")};
-  o.env = {{"MRQP_COM1", path("COM1")}};
-  o.cwd = dir->path();
-  o.rows = 40;
-  o.cols = 100;
-  auto t = std::make_unique<Terminal>(o);
+  auto t = startFleet("--ani 1001-1005");
   ASSERT_TRUE(t->started());
   const std::string out = path("out.txt");
   for (int k = 1; k <= 5; ++k) {
@@ -553,15 +558,7 @@ TEST_F(FleetLogTest, FleetRefusesUnitNumbersTheRadioCannotHold) {
 // done and the status says that not every radio was programmed.
 TEST_F(FleetLogTest, CtrlCBetweenRadiosEndsTheFleetCleanly) {
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
-  TerminalOptions o;
-  o.argv = {"/bin/sh", "-c",
-            "(\"$0\" MASTER.MQP --ani 1001-1003; echo $? > fleet-status) | tee out.txt",
-            binPath("mrqpfleet")};
-  o.env = {{"MRQP_COM1", path("COM1")}};
-  o.cwd = dir->path();
-  o.rows = 40;
-  o.cols = 100;
-  auto t = std::make_unique<Terminal>(o);
+  auto t = startFleet("--ani 1001-1003");
   ASSERT_TRUE(t->started());
   const std::string out = path("out.txt");
   ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 3") == 1; }, 30000));
@@ -591,14 +588,7 @@ namespace {
 // stays in the log as interrupted, with the image that was being sent.
 TEST_F(FleetLogTest, CtrlCDuringATransferEndsTheFleetAndLogsTheRunAsInterrupted) {
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
-  TerminalOptions o;
-  o.argv = {"/bin/sh", "-c", "\"$0\" MASTER.MQP --ani 1001-1003 | tee out.txt",
-            binPath("mrqpfleet")};
-  o.env = {{"MRQP_COM1", path("COM1")}};
-  o.cwd = dir->path();
-  o.rows = 40;
-  o.cols = 100;
-  auto t = std::make_unique<Terminal>(o);
+  auto t = startFleet("--ani 1001-1003", false);
   ASSERT_TRUE(t->started());
   const std::string out = path("out.txt");
   ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 3") == 1; }, 30000));
@@ -630,15 +620,7 @@ namespace {
 TEST_F(FleetLogTest, FleetBackupKeepsEachRadiosEarlierMemory) {
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusRecord(0)));
   writeBytes(path("radio.in"), fullMemory());
-  TerminalOptions o;
-  o.argv = {"/bin/sh", "-c",
-            "(\"$0\" MASTER.MQP --ani 1001 --backup; echo $? > fleet-status) | tee out.txt",
-            binPath("mrqpfleet")};
-  o.env = {{"MRQP_COM1", path("COM1")}};
-  o.cwd = dir->path();
-  o.rows = 40;
-  o.cols = 100;
-  auto t = std::make_unique<Terminal>(o);
+  auto t = startFleet("--ani 1001 --backup");
   ASSERT_TRUE(t->started());
   const std::string out = path("out.txt");
   ASSERT_TRUE(eventually([&] { return occurrences(out, "Connect radio 1 of 1") == 1; }, 30000));

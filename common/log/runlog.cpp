@@ -309,13 +309,18 @@ bool RunLog::open(const std::string& path, bool create) {
   return true;
 }
 
-bool RunLog::insert(RunRecord& r) {
+bool RunLog::readyToWrite() {
   error_.clear();
   if (!db_) return false;
   if (!writable_) {
     error_ = "The log was made by a later version of the suite.";
     return false;
   }
+  return true;
+}
+
+bool RunLog::insert(RunRecord& r) {
+  if (!readyToWrite()) return false;
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   bindRecord(insert_, r);
@@ -327,12 +332,7 @@ bool RunLog::insert(RunRecord& r) {
 }
 
 bool RunLog::update(const RunRecord& r) {
-  error_.clear();
-  if (!db_) return false;
-  if (!writable_) {
-    error_ = "The log was made by a later version of the suite.";
-    return false;
-  }
+  if (!readyToWrite()) return false;
   sqlite3_reset(update_);
   sqlite3_clear_bindings(update_);
   bindRecord(update_, r);

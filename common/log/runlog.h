@@ -62,6 +62,8 @@ class RunLog {
 
  private:
   bool fail(int code);
+  // Open, and of a schema this version may write; otherwise false with the reason in error_.
+  bool readyToWrite();
   bool exec(const char* sql);
   bool migrate();
 
