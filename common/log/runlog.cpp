@@ -43,21 +43,39 @@ const char* const MIGRATIONS[LOG_SCHEMA_VERSION] = {
     "CREATE INDEX runs_by_ani ON runs(ani, id);"
     "CREATE INDEX runs_by_file ON runs(file COLLATE NOCASE, id);"
     "CREATE INDEX runs_by_started ON runs(started);",
+    // 1 -> 2: the fleet session, the unit a run was for, its role, the A.N.I. code the radio
+    // held before, and where a lost link stopped. Rows of version 1 keep NULL and an empty
+    // role, which is read as the operation's own.
+    "CREATE TABLE sessions ("
+    " id INTEGER PRIMARY KEY,"
+    " started TEXT NOT NULL,"
+    " program TEXT NOT NULL DEFAULT '',"
+    " master TEXT NOT NULL DEFAULT '');"
+    "ALTER TABLE runs ADD COLUMN session INTEGER;"
+    "ALTER TABLE runs ADD COLUMN unit INTEGER;"
+    "ALTER TABLE runs ADD COLUMN role TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE runs ADD COLUMN ani_before INTEGER;"
+    "ALTER TABLE runs ADD COLUMN link_address INTEGER;"
+    "CREATE INDEX runs_by_unit ON runs(unit, id);"
+    "CREATE INDEX runs_by_session ON runs(session, id);",
 };
 
 // The columns in the order every statement binds and reads them (after id).
 constexpr const char* COLUMNS =
     "started, duration_ms, user, host, device, program, operation, model, link_variant,"
     " model_code, version_byte, sw_version, file, sha_before, sha_after, image, ani,"
-    " questions, outcome, verify_address, status";
-constexpr int COLUMN_COUNT = 21;
+    " questions, outcome, verify_address, status, session, unit, role, ani_before,"
+    " link_address";
+constexpr int COLUMN_COUNT = 26;
 // list leaves the image out: it is the bulk of a row.
 constexpr const char* LIST_COLUMNS =
     "id, started, duration_ms, user, host, device, program, operation, model, link_variant,"
     " model_code, version_byte, sw_version, file, sha_before, sha_after, NULL, ani,"
-    " questions, outcome, verify_address, status";
+    " questions, outcome, verify_address, status, session, unit, role, ani_before,"
+    " link_address";
 
-constexpr const char* SUCCEEDED_OUTCOMES = "('verified', 'read', 'identified')";
+constexpr const char* SUCCEEDED_OUTCOMES =
+    "('verified', 'read', 'identified', 'same', 'different')";
 
 void bindText(sqlite3_stmt* st, int i, const std::string& text) {
   sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -66,6 +84,14 @@ void bindText(sqlite3_stmt* st, int i, const std::string& text) {
 void bindOptional(sqlite3_stmt* st, int i, const std::optional<int>& v) {
   if (v) {
     sqlite3_bind_int(st, i, *v);
+  } else {
+    sqlite3_bind_null(st, i);
+  }
+}
+
+void bindOptional64(sqlite3_stmt* st, int i, const std::optional<std::int64_t>& v) {
+  if (v) {
+    sqlite3_bind_int64(st, i, *v);
   } else {
     sqlite3_bind_null(st, i);
   }
@@ -98,6 +124,11 @@ void bindRecord(sqlite3_stmt* st, const RunRecord& r) {
   bindText(st, 19, std::string(outcomeText(r.outcome)));
   bindOptional(st, 20, r.verify_address);
   bindOptional(st, 21, r.status);
+  bindOptional64(st, 22, r.session);
+  bindOptional(st, 23, r.unit);
+  bindText(st, 24, std::string(roleText(r.role)));
+  bindOptional(st, 25, r.ani_before);
+  bindOptional(st, 26, r.link_address);
 }
 
 std::string columnText(sqlite3_stmt* st, int i) {
@@ -140,6 +171,11 @@ RunRecord readRow(sqlite3_stmt* st) {
   r.outcome = outcomeFromText(columnText(st, 19)).value_or(RunOutcome::INTERRUPTED);
   r.verify_address = columnOptional(st, 20);
   r.status = columnOptional(st, 21);
+  if (sqlite3_column_type(st, 22) != SQLITE_NULL) r.session = sqlite3_column_int64(st, 22);
+  r.unit = columnOptional(st, 23);
+  r.role = roleFromText(columnText(st, 24)).value_or(defaultRole(r.operation));
+  r.ani_before = columnOptional(st, 25);
+  r.link_address = columnOptional(st, 26);
   return r;
 }
 
@@ -284,13 +320,14 @@ bool RunLog::open(const std::string& path, bool create) {
   }
   std::string insert = std::string("INSERT INTO runs (") + COLUMNS + ") VALUES (" +
                        "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16,"
-                       " ?17, ?18, ?19, ?20, ?21)";
+                       " ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
   std::string update =
       "UPDATE runs SET started = ?1, duration_ms = ?2, user = ?3, host = ?4, device = ?5,"
       " program = ?6, operation = ?7, model = ?8, link_variant = ?9, model_code = ?10,"
       " version_byte = ?11, sw_version = ?12, file = ?13, sha_before = ?14, sha_after = ?15,"
       " image = ?16, ani = ?17, questions = ?18, outcome = ?19, verify_address = ?20,"
-      " status = ?21 WHERE id = ?22";
+      " status = ?21, session = ?22, unit = ?23, role = ?24, ani_before = ?25,"
+      " link_address = ?26 WHERE id = ?27";
   std::string find = std::string("SELECT id, ") + COLUMNS + " FROM runs WHERE id = ?1";
   if (writable_) {
     rc = sqlite3_prepare_v3(db_, insert.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
@@ -345,6 +382,28 @@ bool RunLog::update(const RunRecord& r) {
     return false;
   }
   return true;
+}
+
+std::optional<std::int64_t> RunLog::newSession(const std::string& program,
+                                               const std::string& master) {
+  if (!readyToWrite()) return std::nullopt;
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "INSERT INTO sessions (started, program, master) VALUES (?1, ?2, ?3)",
+                              -1, &raw, nullptr);
+  Statement st(raw);
+  if (rc != SQLITE_OK) {
+    fail(rc);
+    return std::nullopt;
+  }
+  bindText(st.get(), 1, utcNowText());
+  bindText(st.get(), 2, program);
+  bindText(st.get(), 3, master);
+  rc = sqlite3_step(st.get());
+  if (rc != SQLITE_DONE) {
+    fail(rc);
+    return std::nullopt;
+  }
+  return sqlite3_last_insert_rowid(db_);
 }
 
 bool RunLog::list(const RunFilter& filter, std::vector<RunRecord>& out) {

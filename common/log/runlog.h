@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 namespace mrqp {
 
 // The schema version this build writes.
-inline constexpr int LOG_SCHEMA_VERSION = 1;
+inline constexpr int LOG_SCHEMA_VERSION = 2;
 // How long a program waits for another one's write to finish.
 inline constexpr int LOG_BUSY_TIMEOUT_MS = 10000;
 
@@ -51,6 +51,8 @@ class RunLog {
   bool insert(RunRecord& r);
   // The row r.id rewritten with everything r holds now.
   bool update(const RunRecord& r);
+  // A new fleet session (one mrqpfleet run) programming master; its id, or nullopt on failure.
+  std::optional<std::int64_t> newSession(const std::string& program, const std::string& master);
 
   // Newest first; the image is left out (find gives it).
   bool list(const RunFilter& filter, std::vector<RunRecord>& out);

@@ -50,7 +50,7 @@ TEST_F(RunLogTest, CreatedOnFirstUseWithItsSchemaVersionInWalMode) {
   RunLog log;
   ASSERT_TRUE(log.open(path, true)) << log.error();
   log.close();
-  EXPECT_EQ(pragma(path, "PRAGMA user_version"), 1);
+  EXPECT_EQ(pragma(path, "PRAGMA user_version"), LOG_SCHEMA_VERSION);
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   sqlite3_stmt* st = nullptr;
@@ -123,6 +123,95 @@ TEST_F(RunLogTest, RowComesBackWhole) {
   std::vector<RunRecord> all;
   ASSERT_TRUE(log.list({}, all));
   EXPECT_EQ(all.size(), 3u);  // the table is still there
+}
+
+// The fleet's columns: the session, the unit, the role, the A.N.I. code held before and the
+// address where a lost link stopped, each kept, and none where nothing was set.
+TEST_F(RunLogTest, FleetColumnsComeBackWhole) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true));
+  std::optional<std::int64_t> session = log.newSession("mrqpfleet", "MASTER.MQP");
+  ASSERT_TRUE(session) << log.error();
+  std::optional<std::int64_t> second = log.newSession("mrqpfleet", "MASTER.MQP");
+  ASSERT_TRUE(second);
+  EXPECT_NE(*session, *second);
+
+  RunRecord backup = run("MASTER.MQP", 1204, RunOutcome::READ);
+  backup.operation = RunOperation::READ;
+  backup.role = RunRole::BACKUP;
+  backup.session = session;
+  backup.unit = 3;
+  backup.ani_before = 1204;
+  ASSERT_TRUE(log.insert(backup));
+  RunRecord lost = run("MASTER.MQP", 3, RunOutcome::LINK_LOST);
+  lost.session = session;
+  lost.unit = 3;
+  lost.link_address = 0x40;
+  ASSERT_TRUE(log.insert(lost));
+  RunRecord plain = run("OTHER.MQP", std::nullopt, RunOutcome::SAME);
+  plain.operation = RunOperation::READ;
+  plain.role = RunRole::COMPARE;
+  ASSERT_TRUE(log.insert(plain));
+
+  std::optional<RunRecord> b = log.find(backup.id);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->role, RunRole::BACKUP);
+  EXPECT_EQ(b->session, session);
+  EXPECT_EQ(b->unit, 3);
+  EXPECT_EQ(b->ani_before, 1204);
+  EXPECT_FALSE(b->link_address);
+  std::optional<RunRecord> l = log.find(lost.id);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->outcome, RunOutcome::LINK_LOST);
+  EXPECT_EQ(l->link_address, 0x40);
+  EXPECT_FALSE(l->ani_before);
+  std::optional<RunRecord> p = log.find(plain.id);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->role, RunRole::COMPARE);
+  EXPECT_EQ(p->outcome, RunOutcome::SAME);
+  EXPECT_FALSE(p->session);
+  EXPECT_FALSE(p->unit);
+}
+
+// A log of the first schema gets the fleet columns at its next open for writing; its rows
+// keep every value and read their role from their operation.
+TEST_F(RunLogTest, FirstSchemaLogIsMigratedAndItsRowsKeepTheirValues) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const char* v1 =
+      "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+      " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
+      " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
+      " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
+      " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
+      " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
+      " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
+      " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
+      " verify_address INTEGER, status INTEGER);"
+      "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+      " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
+      " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1002, 'verified', 1);"
+      "PRAGMA user_version = 1;";
+  ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true)) << log.error();
+  EXPECT_EQ(pragma(path, "PRAGMA user_version"), LOG_SCHEMA_VERSION);
+  std::optional<RunRecord> read = log.find(1);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->file, "BACK.MQP");
+  EXPECT_EQ(read->ani, 1001);
+  EXPECT_EQ(read->role, RunRole::READ);
+  EXPECT_FALSE(read->unit);
+  EXPECT_FALSE(read->session);
+  std::optional<RunRecord> program = log.find(2);
+  ASSERT_TRUE(program);
+  EXPECT_EQ(program->role, RunRole::PROGRAM);
+  EXPECT_EQ(program->outcome, RunOutcome::VERIFIED);
+  RunRecord r = run("NEW.MQP", 1003, RunOutcome::VERIFIED);
+  r.unit = 1003;
+  EXPECT_TRUE(log.insert(r)) << log.error();
 }
 
 TEST_F(RunLogTest, UpdateRewritesTheRunsRow) {

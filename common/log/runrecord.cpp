@@ -13,7 +13,15 @@ constexpr std::array<std::pair<RunOperation, std::string_view>, 3> OPERATIONS = 
     {RunOperation::IDENTIFY, "identify"},
 }};
 
-constexpr std::array<std::pair<RunOutcome, std::string_view>, 12> OUTCOMES = {{
+constexpr std::array<std::pair<RunRole, std::string_view>, 5> ROLES = {{
+    {RunRole::PROGRAM, "program"},
+    {RunRole::READ, "read"},
+    {RunRole::IDENTIFY, "identify"},
+    {RunRole::BACKUP, "backup"},
+    {RunRole::COMPARE, "compare"},
+}};
+
+constexpr std::array<std::pair<RunOutcome, std::string_view>, 17> OUTCOMES = {{
     {RunOutcome::INTERRUPTED, "interrupted"},
     {RunOutcome::VERIFIED, "verified"},
     {RunOutcome::READ, "read"},
@@ -26,6 +34,11 @@ constexpr std::array<std::pair<RunOutcome, std::string_view>, 12> OUTCOMES = {{
     {RunOutcome::FILE_MISSING, "file missing"},
     {RunOutcome::NOT_PERSONALITY, "not a personality"},
     {RunOutcome::NOT_SAVED, "not saved"},
+    {RunOutcome::LINK_LOST, "link lost"},
+    {RunOutcome::SKIPPED, "skipped"},
+    {RunOutcome::NOT_REACHED, "not reached"},
+    {RunOutcome::SAME, "same"},
+    {RunOutcome::DIFFERENT, "different"},
 }};
 
 constexpr std::array<std::pair<RadioModel, std::string_view>, 6> MODELS = {{
@@ -66,9 +79,31 @@ std::optional<RunOutcome> outcomeFromText(std::string_view text) {
   return std::nullopt;
 }
 
+std::string_view roleText(RunRole role) {
+  for (const auto& [r, text] : ROLES)
+    if (r == role) return text;
+  return {};
+}
+
+std::optional<RunRole> roleFromText(std::string_view text) {
+  for (const auto& [r, t] : ROLES)
+    if (t == text) return r;
+  return std::nullopt;
+}
+
+RunRole defaultRole(RunOperation op) {
+  switch (op) {
+    case RunOperation::READ: return RunRole::READ;
+    case RunOperation::IDENTIFY: return RunRole::IDENTIFY;
+    case RunOperation::PROGRAM: break;
+  }
+  return RunRole::PROGRAM;
+}
+
 bool outcomeSucceeded(RunOutcome outcome) {
   return outcome == RunOutcome::VERIFIED || outcome == RunOutcome::READ ||
-         outcome == RunOutcome::IDENTIFIED;
+         outcome == RunOutcome::IDENTIFIED || outcome == RunOutcome::SAME ||
+         outcome == RunOutcome::DIFFERENT;
 }
 
 std::string_view modelName(RadioModel model) {

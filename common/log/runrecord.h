@@ -15,6 +15,10 @@ namespace mrqp {
 
 enum class RunOperation { PROGRAM, READ, IDENTIFY };
 
+// What a run was for. A fleet's backup read is a read whose role is BACKUP; a compare of the
+// radio with a personality (mrqpdiff --radio) is a read whose role is COMPARE.
+enum class RunRole { PROGRAM, READ, IDENTIFY, BACKUP, COMPARE };
+
 // How a run ended, as its exit status says it.
 enum class RunOutcome {
   INTERRUPTED,      // ended by a signal before it finished (or still running)
@@ -29,13 +33,23 @@ enum class RunOutcome {
   FILE_MISSING,     // no such personality file
   NOT_PERSONALITY,  // the file cannot be read or is not a personality
   NOT_SAVED,        // the memory was read but the file could not be written
+  LINK_LOST,        // the device went away mid-transfer (address of the last block kept)
+  SKIPPED,          // a fleet unit the technician skipped
+  NOT_REACHED,      // a fleet unit left when the run ended (Quit, a signal)
+  SAME,             // a compare found the radio holding the personality
+  DIFFERENT,        // a compare found a difference
 };
 
 std::string_view operationText(RunOperation op);
 std::optional<RunOperation> operationFromText(std::string_view text);
 std::string_view outcomeText(RunOutcome outcome);
 std::optional<RunOutcome> outcomeFromText(std::string_view text);
-// Verified, read and identified runs succeeded; every other outcome is a failure.
+std::string_view roleText(RunRole role);
+std::optional<RunRole> roleFromText(std::string_view text);
+// The role a run of this operation has outside a fleet (rows logged before roles were kept).
+RunRole defaultRole(RunOperation op);
+// Verified, read, identified and compared (same or different) runs succeeded; every other
+// outcome is a failure.
 bool outcomeSucceeded(RunOutcome outcome);
 
 // The model as mrqpsim names it: "Scan16", "Plus8", ...; empty for NoRadio.
@@ -55,6 +69,11 @@ struct RunRecord {
   std::string device;
   std::string program;  // "mrqpwt", "mrqprd", "mrqpfleet"
   RunOperation operation = RunOperation::PROGRAM;
+  RunRole role = RunRole::PROGRAM;
+  // The mrqpfleet run this run belongs to; none outside a fleet.
+  std::optional<std::int64_t> session;
+  // The fleet unit (A.N.I. code) the run was for; none outside a fleet.
+  std::optional<int> unit;
   // The radio as it identified itself (model empty when nothing answered).
   std::string model;
   int link_variant = 0;  // 15 or 6; 0 when nothing answered
@@ -68,9 +87,13 @@ struct RunRecord {
   std::string sha_after;
   std::vector<std::uint8_t> image;  // the 512 bytes sent or read; empty when none
   std::optional<int> ani;           // the A.N.I. code (unit number); none for 0
+  // The A.N.I. code the radio held before the run, when it was read (a fleet's backup).
+  std::optional<int> ani_before;
   std::vector<Question> questions;
   RunOutcome outcome = RunOutcome::INTERRUPTED;
   std::optional<int> verify_address;  // first differing address of a failed verify
+  // A lost link: the address of the last block sent (a write) or received (a read).
+  std::optional<int> link_address;
   std::optional<int> status;          // the exit status; none while running
 };
 

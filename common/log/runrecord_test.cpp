@@ -54,8 +54,19 @@ TEST(RunRecordText, OutcomesAndOperationsReadBack) {
                        RunOutcome::IDENTIFIED, RunOutcome::VERIFY_FAILED,
                        RunOutcome::TRANSFER_FAILED, RunOutcome::NO_RADIO, RunOutcome::WRONG_MODEL,
                        RunOutcome::CANCELLED, RunOutcome::FILE_MISSING,
-                       RunOutcome::NOT_PERSONALITY, RunOutcome::NOT_SAVED})
+                       RunOutcome::NOT_PERSONALITY, RunOutcome::NOT_SAVED,
+                       RunOutcome::LINK_LOST, RunOutcome::SKIPPED, RunOutcome::NOT_REACHED,
+                       RunOutcome::SAME, RunOutcome::DIFFERENT})
     EXPECT_EQ(outcomeFromText(outcomeText(o)), o);
+  for (RunRole r : {RunRole::PROGRAM, RunRole::READ, RunRole::IDENTIFY, RunRole::BACKUP,
+                    RunRole::COMPARE})
+    EXPECT_EQ(roleFromText(roleText(r)), r);
+  EXPECT_EQ(outcomeText(RunOutcome::LINK_LOST), "link lost");
+  EXPECT_EQ(roleText(RunRole::BACKUP), "backup");
+  // A compare that found a difference worked; a skipped unit was not programmed.
+  EXPECT_TRUE(outcomeSucceeded(RunOutcome::DIFFERENT));
+  EXPECT_FALSE(outcomeSucceeded(RunOutcome::SKIPPED));
+  EXPECT_FALSE(outcomeSucceeded(RunOutcome::LINK_LOST));
   EXPECT_FALSE(outcomeFromText("fine"));
   EXPECT_EQ(operationFromText("identify"), RunOperation::IDENTIFY);
   EXPECT_TRUE(outcomeSucceeded(RunOutcome::IDENTIFIED));

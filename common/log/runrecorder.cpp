@@ -32,6 +32,7 @@ void RunRecorder::start(const std::string& program, RunOperation operation,
   record_.host = currentHost();
   record_.program = program;
   record_.operation = operation;
+  record_.role = defaultRole(operation);
   record_.device = device;
   started_ = std::chrono::steady_clock::now();
   failure_.clear();
