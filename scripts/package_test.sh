@@ -164,6 +164,15 @@ wait_screen() {  # wait_screen SESSION TEXT: waits up to a minute for TEXT on th
   screen_of "$1"
   return 1
 }
+wait_gone() {  # wait_gone SESSION TEXT: waits up to a minute for TEXT to leave the screen
+  local i
+  for i in $(seq 600); do
+    screen_of "$1" | grep -qF "$2" || return 0
+    sleep 0.1
+  done
+  screen_of "$1"
+  return 1
+}
 wait_status() {  # wait_status NAME: the exit status of the command tmux_run NAME ran
   local i
   for i in $(seq 1200); do
@@ -179,7 +188,7 @@ check "mrqpmenu lists the folder's personalities" wait_screen menu FIRE1
 tmux -L "$tmux_socket" send-keys -t menu F9
 check "F9 shows the installed help text" wait_screen menu "PERSONALITY NAMES"
 tmux -L "$tmux_socket" send-keys -t menu Escape
-sleep 1.5  # Esc alone acts once the second an Esc-digit pair may take has passed
+check "Esc closes the help text" wait_gone menu "PERSONALITY NAMES"
 tmux -L "$tmux_socket" send-keys -t menu F10
 check "F10 ends the menu" test "$(wait_status menu)" != none
 
