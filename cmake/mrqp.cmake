@@ -65,7 +65,8 @@ function(mrqp_tests)
     mrqp_flags)
   target_compile_definitions(${T_TARGET} PRIVATE
     MRQP_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-    MRQP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    MRQP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MRQP_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${T_TARGET} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 

@@ -26,7 +26,10 @@ echo "== fuzz"
   -DCMAKE_CXX_COMPILER=clang++ -DMRQP_FUZZ=ON -DMRQP_TESTS=OFF -DMRQP_BENCH=OFF
 "$here/scripts/fuzz.sh" "$here/build/fuzz/fuzz" "${MRQP_FUZZ_SECONDS:-20}" | tee "$logs/fuzz.log"
 
-# One closing line over all three runs.
+echo "== Debian package (built, installed, used and purged)"
+"$here/scripts/package_test.sh" | tee "$logs/package.log" || true
+
+# One closing line over all the runs.
 count() { grep -Eo "$1" "$2" | tail -n 1 | grep -Eo '[0-9]+' | head -n 1; }
 total=0
 failed=0
@@ -39,4 +42,13 @@ for run in release sanitize; do
 done
 fp=$(count 'fuzz: [0-9]+ passed' "$logs/fuzz.log")
 ff=$(count 'passed, [0-9]+ failed' "$logs/fuzz.log")
-echo "suite: $((total - failed + ${fp:-0})) passed, $((failed + ${ff:-0})) failed"
+# The package test ends with "package: N passed, M failed" or "package: skipped: REASON".
+pp=$(count 'package: [0-9]+ passed' "$logs/package.log" || true)
+pf=$(grep -Eo 'package: [0-9]+ passed, [0-9]+ failed' "$logs/package.log" | grep -Eo '[0-9]+ failed' \
+       | grep -Eo '[0-9]+' | tail -n 1 || true)
+if ! grep -qE '^package: ([0-9]+ passed|skipped)' "$logs/package.log"; then
+  pf=1  # the package test ended without its closing line
+fi
+all_failed=$((failed + ${ff:-0} + ${pf:-0}))
+echo "suite: $((total - failed + ${fp:-0} + ${pp:-0})) passed, $all_failed failed"
+[ "$all_failed" -eq 0 ]

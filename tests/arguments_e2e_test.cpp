@@ -54,7 +54,7 @@ struct OptionCase {
 
 const OptionCase OPTIONS[] = {
     {{"--help"}, 0, true, {"usage: NAME", "--version"}},
-    {{"--version"}, 0, true, {"NAME (MRQ suite) 1.0\n"}},
+    {{"--version"}, 0, true, {"NAME (MRQ suite) " MRQP_VERSION "\n"}},
     {{"--frequency=151.805"}, 2, false, {"NAME: unknown option --frequency=151.805", "usage: NAME"}},
     // The radio programs' own arguments after an option do not make it a command line.
     {{"--help", "FLEET.MQP", "TXTGSW_FIX", "FFFFFFFFFFFFFFFF"}, 0, true, {"usage: NAME"}},
@@ -92,7 +92,7 @@ TEST(ProgramOptions, ToolsTellTheVersion) {
     SCOPED_TRACE(program);
     ConsoleRun r = runIn(folder.path(), program, program, {"--version"}, logs.path());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string(program) + " (MRQ suite) 1.0\n");
+    EXPECT_EQ(r.out, std::string(program) + " (MRQ suite) " MRQP_VERSION "\n");
     ConsoleRun h = runIn(folder.path(), program, program, {"--help"}, logs.path());
     EXPECT_EQ(h.status, 0) << h.err;
     EXPECT_NE(h.out.find("sage: "), std::string::npos) << h.out;  // "usage: " or "Usage: "
