@@ -8,14 +8,7 @@ namespace mrqp {
 
 void notice(std::string_view text) { messageBox(MB_ATTR, text, MB_WAIT); }
 
-bool askYesNo(std::string_view question) {
-  messageBox(MB_ATTR, question, MB_CHOICE);
-  for (;;) {
-    int k = readKey();
-    if (k == 'Y' || k == 'y') return true;
-    if (k == 'N' || k == 'n') return false;
-  }
-}
+bool askYesNo(std::string_view question) { return askYesNoBox(MB_ATTR, question, MB_CHOICE); }
 
 DialogKeys::DialogKeys(int f2Code) {
   bindKey(PK_F1, KC_YES);

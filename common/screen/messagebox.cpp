@@ -67,6 +67,23 @@ int messageBox(std::uint8_t attr, std::string_view text, int kind, std::string_v
   return 1;
 }
 
+std::optional<bool> yesNoAnswer(int pcKey) {
+  if (pcKey == 'Y' || pcKey == 'y') return true;
+  if (pcKey == 'N' || pcKey == 'n' || pcKey == PK_ESC || pcKey == PK_F10) return false;
+  return std::nullopt;
+}
+
+bool askYesNoBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText) {
+  SavedScreen saved;
+  WINDOW* win = nullptr;
+  if (drawBox(attr, text, kind, secondText, 0, win)) refreshWindow(win);
+  std::optional<bool> answer;
+  while (!answer) answer = yesNoAnswer(readPcKey());
+  if (win) deleteWindow(win);
+  saved.restore();
+  return *answer;
+}
+
 int progressBox(std::uint8_t attr, std::string_view text, std::string_view secondText, int done,
                 int total) {
   SavedScreen saved;
