@@ -438,6 +438,39 @@ TEST_F(MenuRadioTest, SuccessIsSaidInThePromptRowOnlyAfterItHappened) {
   quit(*t);
 }
 
+// After Program the file programmed stays selected while a file listed before it appears;
+// after Read the file read is selected (not the cell the old selection was in).
+TEST_F(MenuRadioTest, TheSelectionFollowsTheFileProgrammedOrRead) {
+  auto selectedIs = [](Terminal& t, const std::string& name) {
+    return t.waitUntil([&](const Screen& s) {
+      auto [row, col] = t.cursor();
+      std::string cell = s.text(row, col, 8);
+      while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+      return cell == name && !s.contains("Are you sure");
+    });
+  };
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FIRE1.MQP"), recordWithOneChannel(2, 1)));
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  t->key("Right");
+  ASSERT_TRUE(selectedIs(*t, "FLEET1")) << t->last().dump();
+  ASSERT_TRUE(savePersonality(path("AAA.MQP"), recordWithOneChannel(2, 1)));
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  expectScreen(*t, "FLEET1 programmed and verified.", 60000);
+  EXPECT_TRUE(t->waitFor("AAA")) << t->last().dump();
+  EXPECT_TRUE(selectedIs(*t, "FLEET1")) << t->last().dump();
+  sim->finish();
+
+  startRadio({"--model", "Scan16"});
+  readInto(*t, "back1");
+  expectScreen(*t, "Radio read into BACK1.MQP.", 60000);
+  EXPECT_TRUE(selectedIs(*t, "BACK1")) << t->last().dump();
+  quit(*t);
+}
+
 // A Read or Program whose child ran lists the folder again whatever the child's outcome: a
 // radio that does not answer fails both runs, and the files that appeared meanwhile are
 // listed all the same.

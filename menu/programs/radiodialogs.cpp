@@ -90,7 +90,10 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
     notice("Problem with read");
   } else {
     childEnded(status);
-    if (status == READER_WROTE_FILE) outcome.notice = readIntoNotice(path);
+    if (status == READER_WROTE_FILE) {
+      outcome.notice = readIntoNotice(path);
+      outcome.file = path;
+    }
   }
   return 1;
 }
