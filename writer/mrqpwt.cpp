@@ -1,5 +1,5 @@
 // mrqpwt: programs a personality into the radio on the programming cable and verifies it.
-//   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK
+//   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK [LOGGED_NAME]
 //   mrqpwt NONE RADIO_VER_ID MASK
 
 #include <cstdio>
@@ -62,10 +62,11 @@ class ScreenWriterUi final : public mrqp::WriterUi {
 
 const mrqp::ProgramUsage USAGE = {
     "mrqpwt",
-    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
+    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK [LOGGED_NAME]\n"
     "       mrqpwt NONE RADIO_VER_ID MASK\n",
     "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
-    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n"
+    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix. LOGGED_NAME:\n"
+    "the name the fleet log keeps for the personality (default PERSONALITY).\n"
     "Exit status: 1 programmed and verified, 0 not attempted, 2 no such personality\n"
     "file, 3 the transfer or the verification failed.\n",
 };
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
   recorder.start("mrqpwt",
                  state.args.id_query ? mrqp::RunOperation::IDENTIFY : mrqp::RunOperation::PROGRAM,
                  mrqp::comDevicePath(state.stored_port));
-  if (!state.args.id_query) recorder.record().file = state.args.personality_path;
+  if (!state.args.id_query) {
+    recorder.record().file = state.args.logged_name.empty() ? state.args.personality_path
+                                                            : state.args.logged_name;
+  }
   recorder.checkpoint();
   mrqp::RecordingWriterUi seen(ui);
   state.on_image_built = [&] {
