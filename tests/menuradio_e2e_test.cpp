@@ -610,3 +610,46 @@ TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// A child's messages are seen while the menu runs, in the child's own boxes, and nothing of
+// them is left on the terminal once the menu has ended: in an empty folder with no radio,
+// Program (F5, F1) and Read (F6, a name, F1).
+TEST_F(MenuRadioTest, AChildsMessagesAreSeenInItsBoxesAndNotLeftInTheShell) {
+  // The test folder's long path goes on the box's second line, the advice into a box of its
+  // own.
+  const std::string device = path("no-such-device") + ".";
+  const std::string advice = "Set MRQP_COM1 to the programming cable's device.";
+  auto t = startMenu();
+  // Enter on the box that shows text, once it has beeped.
+  auto box = [&](const std::string& text) {
+    answer(*t, text);
+    EXPECT_TRUE(t->waitForGone(text)) << t->last().dump();
+  };
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  box("There is no such serial device.");
+  box("File does not exist - Cannot Continue.");
+  box(device);
+  box(advice);
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+
+  readInto(*t, "BACK1");
+  box("There is no such serial device.");
+  box("Error - Check Connections. Recycle power on radio.");
+  box(device);
+  box(advice);
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+
+  t->key("F10");
+  EXPECT_EQ(exitStatus(*t), 0);
+  const Screen after = t->capture();
+  for (const char* left : {"Cannot Continue", "serial device", "mrqpwt", "mrqprd"})
+    EXPECT_FALSE(after.contains(left)) << left << "\n" << after.dump();
+}
+
+}  // namespace
+}  // namespace mrqp::test

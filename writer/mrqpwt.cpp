@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "closinglines.h"
 #include "consolekeys.h"
 #include "personality.h"
 #include "progargs.h"
@@ -118,11 +119,20 @@ int main(int argc, char** argv) {
     mrqp::ScreenRadioUi().waitNotice(mrqp::MSG_COMM_RESTORE_FAILED,
                                      mrqp::MSG_COMM_RESTORE_SECOND);
   }
+  mrqp::ClosingLines closing("mrqpwt");
+  if (status == mrqp::WT_FILE_MISSING) closing.addOutput(mrqp::MSG_FILE_MISSING);
+  if (!opened) closing.addError(port.errorText());
+  if (mrqp::startedByMenu(argc, argv)) {
+    // The menu's screen comes back as soon as this ends: the lines are seen here or never.
+    for (const auto& [text, second] : closing.boxes(mrqp::MB_TEXT_WIDTH))
+      ui.waitNotice(text, second);
+    mrqp::endScreen();
+    return status;
+  }
   mrqp::endScreen();
   // The console messages go to the terminal once the screen is given back, so they stay.
-  if (status == mrqp::WT_FILE_MISSING) std::printf("%s\n", mrqp::MSG_FILE_MISSING);
-  if (!opened) std::fprintf(stderr, "mrqpwt: %s\n", port.errorText().c_str());
   if (!not_logged.empty())
-    std::fprintf(stderr, "mrqpwt: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+    closing.addError(std::string(mrqp::MSG_RUN_NOT_LOGGED) + " " + not_logged);
+  closing.print();
   return status;
 }

@@ -45,6 +45,7 @@ inline constexpr std::uint8_t MB_ATTR = 14;
 inline constexpr int MB_TOP = 10;
 inline constexpr int MB_LEFT = 10;
 inline constexpr int MB_WIDTH = 61;
+inline constexpr int MB_TEXT_WIDTH = 57;  // the widest text line that stays inside the frame
 int messageTextColumn(std::string_view text);  // 30 - length / 2
 int messagePromptColumn(int kind);
 std::string_view messagePrompt(int kind);
