@@ -478,6 +478,8 @@ TEST_F(Menu, PortDialogAcceptsOnlyAPortThatIsThere) {
       << t->last().dump();
   t->key("F1");  // port 1 is a plain file here
   ASSERT_TRUE(t->waitFor("  Invalid port entered")) << t->last().dump();
+  // The box names the device it tried and the variable that chose it.
+  EXPECT_TRUE(t->waitFor("MRQP_COM1=" + dir.file("not-a-port"))) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Invalid port entered"));
   t->type("2");

@@ -2,6 +2,7 @@
 #include "prompts.h"
 
 #include "messagebox.h"
+#include "serialport.h"
 #include "utilities.h"
 
 namespace mrqp {
@@ -17,7 +18,10 @@ DialogKeys::DialogKeys(int f2Code) {
 
 int portPresent(char digit) {
   if (portDigitPresent(digit)) return 1;
-  notice("  Invalid port entered");
+  // A port number names its device and the variable that chose it; any other entry has none.
+  const bool port = digit == '1' || digit == '2';
+  messageBox(MB_ATTR, "  Invalid port entered", MB_WAIT,
+             port ? comDeviceChoice(digit - '0') : std::string());
   return 0;
 }
 

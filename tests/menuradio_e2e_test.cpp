@@ -537,10 +537,11 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorPassesTheModeWordAndTheOverrides) {
       line += static_cast<char>(b);
     }
   }
-  ASSERT_EQ(lines.size(), 3u) << std::string(bytes.begin(), bytes.end());
+  ASSERT_EQ(lines.size(), 4u) << std::string(bytes.begin(), bytes.end());
   EXPECT_EQ(lines[0].rfind(tmpdir + "/", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1], "NO_TXTGSW_FIX");
   EXPECT_EQ(lines[2], "OFFFFFFFFFFFFFFF");
+  EXPECT_EQ(lines[3], "New");  // the name the log keeps: a record not yet saved
   expectNoTemporaryFiles();
 }
 
