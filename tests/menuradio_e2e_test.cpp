@@ -654,3 +654,34 @@ TEST_F(MenuRadioTest, AChildsMessagesAreSeenInItsBoxesAndNotLeftInTheShell) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// The writer's one line for the terminal (its debug image could not be written) goes into a
+// box under the menu, and is not left behind when the menu ends.
+TEST_F(MenuRadioTest, TheWritersTerminalLineIsABoxUnderTheMenu) {
+  startRadio({"--model", "Plus8"});
+  ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(1, 1)));
+  auto t = runProgram("mrqpmenu", {}, 1, "ulimit -f 0");
+  expectScreen(*t, DIRECTORY_HEADING);
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  expectScreen(*t, "debug file mrqpper.dat write failure", 60000);
+  EXPECT_TRUE(t->last().contains("Press enter to continue.")) << t->last().dump();
+  t->key("Enter");
+  // The record and the log cannot be written either; each box is answered.
+  for (const char* box : {"Could not save record.", "Run not logged:"}) {
+    expectScreen(*t, box, 60000);
+    t->key("Enter");
+    EXPECT_TRUE(t->waitForGone(box)) << t->last().dump();
+  }
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  t->key("F10");
+  EXPECT_EQ(exitStatus(*t), 0);
+  EXPECT_FALSE(t->capture().contains("debug file")) << t->last().dump();
+}
+
+}  // namespace
+}  // namespace mrqp::test

@@ -30,6 +30,9 @@ void readOneCharacter() {
 
 class ScreenWriterUi final : public mrqp::WriterUi {
  public:
+  // Under the menu a line for the terminal goes into a box: the menu's screen comes back as
+  // soon as this program ends and would leave the line in the shell, unseen.
+  explicit ScreenWriterUi(bool under_menu) : under_menu_(under_menu) {}
   void standby(std::string_view text) override { ui_.standby(text); }
   void failure(std::string_view text) override { ui_.failure(text); }
   void progress(int done, int total) override { ui_.progress(done, total); }
@@ -46,6 +49,10 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     return ui_.askYesNo(mrqp::MB_CHOICE, text);
   }
   void consoleWait(std::string_view text) override {
+    if (under_menu_) {
+      ui_.waitNotice(text);
+      return;
+    }
     // The line goes to the terminal itself, not into whatever box the screen shows; the
     // screen comes back after the key.
     mrqp::leaveScreenForChild();
@@ -56,6 +63,7 @@ class ScreenWriterUi final : public mrqp::WriterUi {
   }
 
  private:
+  bool under_menu_;
   mrqp::ScreenRadioUi ui_;
 };
 
@@ -89,7 +97,8 @@ int main(int argc, char** argv) {
     mrqp::reportScreenStartError("mrqpwt");
     return mrqp::WT_NOT_ATTEMPTED;
   }
-  ScreenWriterUi ui;
+  const bool under_menu = mrqp::startedByMenu(argc, argv);
+  ScreenWriterUi ui(under_menu);
   // Why the port could not be opened is told on the screen, before the link's own messages.
   if (!opened) mrqp::showPortFailure(port, ui);
 
@@ -122,7 +131,7 @@ int main(int argc, char** argv) {
   mrqp::ClosingLines closing("mrqpwt");
   if (status == mrqp::WT_FILE_MISSING) closing.addOutput(mrqp::MSG_FILE_MISSING);
   if (!opened) closing.addError(port.errorText());
-  if (mrqp::startedByMenu(argc, argv)) {
+  if (under_menu) {
     // The menu's screen comes back as soon as this ends: the lines are seen here or never.
     for (const auto& [text, second] : closing.boxes(mrqp::MB_TEXT_WIDTH))
       ui.waitNotice(text, second);
