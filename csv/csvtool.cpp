@@ -106,6 +106,14 @@ std::optional<std::uint16_t> bandOf(const std::string& text) {
   return std::nullopt;
 }
 
+// "a 2 channel radio with the PLUS options, VHF 150 - 174".
+std::string assumedRadioText(const SetupChoices& c) {
+  const SetupDisplay d = setupDisplay(c);
+  std::string text = c.radio_type == RT_TWO_CHANNEL ? "a 2 channel radio" : "a 3-16 channel radio";
+  text += c.plus_installed ? " with the PLUS options, " : " without the PLUS options, ";
+  return text + std::string(d.band_name) + " " + std::string(d.range_text);
+}
+
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> input, into, fresh, size, plus, band;
   bool extended = false, force = false;
@@ -139,6 +147,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   ChannelEntrySession session;
   const std::string target = into ? *into : *fresh;
+  bool settingsThere = false, settingsRead = false;
+  SetupChoices newSetup;
   if (into) {
     Personality p;
     errno = 0;
@@ -149,7 +159,9 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     startOpenedEntry(session, p);
   } else {
-    std::optional<Settings> stored = fileExists(SETTINGS_FILE) ? loadSettings() : std::nullopt;
+    settingsThere = fileExists(SETTINGS_FILE);
+    std::optional<Settings> stored = settingsThere ? loadSettings() : std::nullopt;
+    settingsRead = stored.has_value();
     SetupChoices setup = choicesFromSettings(stored ? *stored : Settings{});
     if (size) {
       if (*size == "2") setup = {RT_TWO_CHANNEL, setup.plus_installed, setup.band};
@@ -175,6 +187,14 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return CSV_EXIT_REFUSED;
     }
     startNewEntry(session, setup);
+    newSetup = setup;
+  }
+
+  if (fresh && !settingsRead && !(size && plus && band)) {
+    // No set-up choices to follow: the radio taken is told, since nothing else would show it.
+    out << *fresh << ": " << (settingsThere ? "mrqp.ovr cannot be read" : "no mrqp.ovr in this folder")
+        << ": a New record for " << assumedRadioText(newSetup)
+        << " (--size, --plus and --band choose another)\n";
   }
 
   std::string why;

@@ -478,6 +478,8 @@ TEST_F(Menu, PortDialogAcceptsOnlyAPortThatIsThere) {
       << t->last().dump();
   t->key("F1");  // port 1 is a plain file here
   ASSERT_TRUE(t->waitFor("  Invalid port entered")) << t->last().dump();
+  // The box names the device it tried and the variable that chose it.
+  EXPECT_TRUE(t->waitFor("MRQP_COM1=" + dir.file("not-a-port"))) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Invalid port entered"));
   t->type("2");
@@ -726,6 +728,108 @@ TEST_F(Menu, TheFolderIsListedAgainWhenTheSaveDialogEndsAnEditingRun) {
   EXPECT_TRUE(waitCells(*t, listed({"EARLY", "FIRST", "LATE", "SECOND"}))) << t->last().dump();
   EXPECT_TRUE(t->waitForRow(PROMPT_ROW, "SECOND.MQP saved.")) << t->last().dump();
   EXPECT_FALSE(t->last().contains("Change/Edit a File"));
+  quit(*t);
+}
+
+// The selection follows the file, never the position: after a re-listing the same name, after
+// a save the file saved, after a delete the name after the one deleted, after a change of
+// folder or extension the first name; never an empty cell.
+TEST_F(Menu, TheSelectionFollowsTheFileAfterEveryOperation) {
+  for (const char* n : {"AAA.MQP", "FIRE1.MQP", "FLEET1.MQP", "ZED.MQP", "ONLY.MQS"})
+    writeBytes(dir.file(n), 1278);
+  ASSERT_EQ(::mkdir(dir.file("B").c_str(), 0700), 0);
+  for (const char* n : {"B/INSIDE1.MQP", "B/INSIDE2.MQP"}) writeBytes(dir.file(n), 1278);
+  auto t = startDirectory();
+  auto selectedIs = [&](const std::string& name) {
+    return t->waitUntil([&](const Screen& s) {
+      auto [row, col] = t->cursor();
+      return trimmed(s.text(row, col, 8)) == name && row >= 9 && row <= 18;
+    });
+  };
+  t->keys({"Right", "Right"});
+  ASSERT_TRUE(selectedIs("FLEET1")) << t->last().dump();
+
+  // Re-listed after an editing run left without saving, a new file listed before it.
+  t->key("F4");
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  writeBytes(dir.file("EARLY.MQP"), 1278);
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  t->key("F2");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "EARLY", "FIRE1", "FLEET1", "ZED"})))
+      << t->last().dump();
+  EXPECT_TRUE(selectedIs("FLEET1")) << t->last().dump();
+
+  // Saved: the file saved.
+  t->key("F4");
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  t->key("C-x");
+  t->type("BRAVO");
+  t->key("F1");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "BRAVO", "EARLY", "FIRE1", "FLEET1", "ZED"})))
+      << t->last().dump();
+  EXPECT_TRUE(selectedIs("BRAVO")) << t->last().dump();
+
+  // Deleted: the name after it; the last name deleted: the new last one.
+  t->keys({"F3", "F5"});
+  ASSERT_TRUE(t->waitFor("Delete File")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Press 'Y' to Delete, 'N' to quit.")) << t->last().dump();
+  t->key("y");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "EARLY", "FIRE1", "FLEET1", "ZED"})))
+      << t->last().dump();
+  EXPECT_TRUE(selectedIs("EARLY")) << t->last().dump();
+  t->keys({"Right", "Right", "Right"});
+  ASSERT_TRUE(selectedIs("ZED")) << t->last().dump();
+  t->key("F5");
+  ASSERT_TRUE(t->waitFor("Delete File")) << t->last().dump();
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Press 'Y' to Delete, 'N' to quit.")) << t->last().dump();
+  t->key("y");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "EARLY", "FIRE1", "FLEET1"}))) << t->last().dump();
+  EXPECT_TRUE(selectedIs("FLEET1")) << t->last().dump();
+
+  // Change Directory answered No: listed again, the same name selected.
+  writeBytes(dir.file("ABLE.MQP"), 1278);
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("F2");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "ABLE", "EARLY", "FIRE1", "FLEET1"})))
+      << t->last().dump();
+  EXPECT_TRUE(selectedIs("FLEET1")) << t->last().dump();
+
+  // Another extension: its first name, not the cell the cursor was in.
+  t->key("F7");
+  ASSERT_TRUE(t->waitFor("Change Extension")) << t->last().dump();
+  t->key("C-x");
+  t->type("mqs");
+  t->key("F1");
+  ASSERT_TRUE(waitCells(*t, listed({"ONLY"}))) << t->last().dump();
+  EXPECT_TRUE(selectedIs("ONLY")) << t->last().dump();
+  EXPECT_EQ(t->cursor(), std::make_pair(9, 3));
+  t->key("F7");
+  ASSERT_TRUE(t->waitFor("Change Extension")) << t->last().dump();
+  t->key("C-x");
+  t->type("mqp");
+  t->key("F1");
+  ASSERT_TRUE(waitCells(*t, listed({"AAA", "ABLE", "EARLY", "FIRE1", "FLEET1"})))
+      << t->last().dump();
+  EXPECT_TRUE(selectedIs("AAA")) << t->last().dump();
+
+  // Another folder: its first name.
+  t->keys({"Right", "Right"});
+  ASSERT_TRUE(selectedIs("EARLY")) << t->last().dump();
+  t->key("F3");
+  ASSERT_TRUE(t->waitFor("Change Directory")) << t->last().dump();
+  t->key("C-x");
+  t->type("B");
+  t->key("F1");
+  ASSERT_TRUE(waitCells(*t, listed({"INSIDE1", "INSIDE2"}))) << t->last().dump();
+  EXPECT_TRUE(selectedIs("INSIDE1")) << t->last().dump();
+  t->key("F10");
+  ASSERT_TRUE(t->waitForRow(2, "Directory"));
   quit(*t);
 }
 

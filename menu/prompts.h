@@ -9,7 +9,8 @@
 
 namespace mrqp {
 
-// Shows a choice question and reads keys until Y/y or N/n; true for yes.
+// Shows a choice question and reads keys until Y/y (true) or N/n, Esc or F10 (false); a
+// resize while it waits draws the question again.
 bool askYesNo(std::string_view question);
 // A notice in the dialogs' yellow that waits for a key.
 void notice(std::string_view text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "closinglines.h"
 #include "personality.h"
 #include "progargs.h"
 #include "messagebox.h"
@@ -87,9 +88,18 @@ int main(int argc, char** argv) {
   const std::string not_logged = recorder.finish(status);
   if (!not_logged.empty()) ui.waitNotice(mrqp::MSG_RUN_NOT_LOGGED, not_logged);
   port.closePort();
+  mrqp::ClosingLines closing("mrqprd");
+  if (!opened) closing.addError(port.errorText());
+  if (mrqp::startedByMenu(argc, argv)) {
+    // The menu's screen comes back as soon as this ends: the lines are seen here or never.
+    for (const auto& [text, second] : closing.boxes(mrqp::MB_TEXT_WIDTH))
+      ui.waitNotice(text, second);
+    mrqp::endScreen();
+    return status;
+  }
   mrqp::endScreen();
-  if (!opened) std::fprintf(stderr, "mrqprd: %s\n", port.errorText().c_str());
   if (!not_logged.empty())
-    std::fprintf(stderr, "mrqprd: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+    closing.addError(std::string(mrqp::MSG_RUN_NOT_LOGGED) + " " + not_logged);
+  closing.print();
   return status;
 }

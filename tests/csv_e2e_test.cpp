@@ -187,6 +187,33 @@ TEST_F(CsvTest, TwoChannelUhfPlanFromAChannelListEqualsTheSameValuesTypedInTheEd
   r = csv({"import", "list.csv", "--new", "CHOSEN.MQP", "--size", "2", "--plus", "no", "--band", "440-470"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(readBytes(path("CHOSEN.MQP")), readBytes(path("TYPED.MQP")));
+  EXPECT_EQ(r.out.find("mrqp.ovr"), std::string::npos) << r.out;  // nothing was assumed
+}
+
+// Without mrqp.ovr, --new says which radio it took for what the command line left open: the
+// menu's own first set-up (2 channels, PLUS options, band 150-174) for what is not given.
+TEST_F(CsvTest, NewWithoutSettingsSaysWhichRadioItAssumed) {
+  writeText(path("one.csv"), "Channel,TxMHz\n1,151.805\n");
+  struct Case {
+    std::vector<std::string> options;
+    const char* radio;
+  };
+  const Case CASES[] = {
+      {{}, "a 2 channel radio with the PLUS options, VHF 150 - 174"},
+      {{"--size", "16"}, "a 3-16 channel radio with the PLUS options, VHF 150 - 174"},
+      {{"--plus", "no", "--band", "136-153"}, "a 2 channel radio without the PLUS options, VHF 136 - 153"},
+  };
+  for (const Case& c : CASES) {
+    std::vector<std::string> args = {"import", "one.csv", "--new", "NEW.MQP", "--force"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ConsoleRun r = csv(args);
+    SCOPED_TRACE(c.radio);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
+              std::string("NEW.MQP: no mrqp.ovr in this folder: a New record for ") + c.radio +
+                  " (--size, --plus and --band choose another)\n")
+        << r.out;
+  }
 }
 
 TEST_F(CsvTest, EverySampleGoesOutAndBackInUnchanged) {

@@ -647,3 +647,55 @@ TEST_F(FleetLogTest, FleetBackupKeepsEachRadiosEarlierMemory) {
 
 }  // namespace
 }  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// A run started from the menu logs the questions it asked with their answers, as the same
+// run from the command line does; Program from the editor logs the personality's own name,
+// never the temporary file the record went to the writer in.
+TEST_F(FleetLogTest, MenuRunsLogTheirQuestionsAndTheEditedPersonalitysName) {
+  const std::string question = "Radio/personality mismatch. Only 2 chans available";
+  startRadio({"--model", "Plus8"});
+  ASSERT_TRUE(savePersonality(path("FIRE1.MQP"), recordWithOneChannel(0, 1)));
+  auto t = runProgram("mrqpmenu", {});
+  expectScreen(*t, "Current Personalities -");
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  expectScreen(*t, question, 60000);
+  t->type("y");
+  expectScreen(*t, "FIRE1 programmed and verified.", 60000);
+  sim->finish();
+
+  // The same file from the editor: F2 Change, F5 Progrm, F1.
+  startRadio({"--model", "Plus8"});
+  t->key("F2");
+  expectScreen(*t, "Change/Edit a File");
+  t->key("F1");
+  expectScreen(*t, "Channel Data Screen");
+  t->key("F5");
+  expectScreen(*t, "Are you sure: Yes - Press F1");
+  t->key("F1");
+  expectScreen(*t, question, 60000);
+  t->type("y");
+  ASSERT_TRUE(t->waitUntil([](const Screen& s) {
+    return s.contains("Channel Data Screen") && !s.contains("Are you sure");
+  }, 60000)) << t->last().dump();
+  sim->finish();
+
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 2u);
+  for (const RunRecord& r : all) {
+    EXPECT_EQ(r.outcome, RunOutcome::VERIFIED);
+    ASSERT_EQ(r.questions.size(), 1u) << r.file;
+    EXPECT_EQ(r.questions[0].text.substr(0, question.size()), question);
+    EXPECT_TRUE(r.questions[0].answer);
+  }
+  EXPECT_EQ(all[0].file, path("FIRE1.MQP"));
+  EXPECT_EQ(all[1].file, path("FIRE1.MQP"));
+  t->key("F10");
+}
+
+}  // namespace
+}  // namespace mrqp::test

@@ -271,11 +271,14 @@ TEST_F(MenuPrintTest, BadPrinterNumbersAndAMissingPrinterAreRefused) {
   EXPECT_TRUE(t->waitForGone("Invalid Device Number")) << t->last().dump();
   t->type("3");  // COM1 names no device here
   t->key("F1");
+  // Each refusal names the device it looked at and the variable that chose it.
+  EXPECT_TRUE(t->waitFor("MRQP_COM1=" + folder + "/no-such-device")) << t->last().dump();
   answer(*t, "  Invalid port entered");
   EXPECT_TRUE(t->waitForGone("Invalid port entered")) << t->last().dump();
   EXPECT_TRUE(t->capture().contains("Print Personality"));
   t->type("2");
   t->key("F1");
+  EXPECT_TRUE(t->waitFor("MRQP_LPT2=" + dir.file("no-lp1"))) << t->last().dump();
   answer(*t, "Device not present.");
   EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
   EXPECT_TRUE(readBytes(device).empty());

@@ -438,6 +438,39 @@ TEST_F(MenuRadioTest, SuccessIsSaidInThePromptRowOnlyAfterItHappened) {
   quit(*t);
 }
 
+// After Program the file programmed stays selected while a file listed before it appears;
+// after Read the file read is selected (not the cell the old selection was in).
+TEST_F(MenuRadioTest, TheSelectionFollowsTheFileProgrammedOrRead) {
+  auto selectedIs = [](Terminal& t, const std::string& name) {
+    return t.waitUntil([&](const Screen& s) {
+      auto [row, col] = t.cursor();
+      std::string cell = s.text(row, col, 8);
+      while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+      return cell == name && !s.contains("Are you sure");
+    });
+  };
+  startRadio({"--model", "Scan16"});
+  ASSERT_TRUE(savePersonality(path("FIRE1.MQP"), recordWithOneChannel(2, 1)));
+  ASSERT_TRUE(savePersonality(path("FLEET1.MQP"), recordWithOneChannel(2, 1)));
+  auto t = startMenu();
+  t->key("Right");
+  ASSERT_TRUE(selectedIs(*t, "FLEET1")) << t->last().dump();
+  ASSERT_TRUE(savePersonality(path("AAA.MQP"), recordWithOneChannel(2, 1)));
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  expectScreen(*t, "FLEET1 programmed and verified.", 60000);
+  EXPECT_TRUE(t->waitFor("AAA")) << t->last().dump();
+  EXPECT_TRUE(selectedIs(*t, "FLEET1")) << t->last().dump();
+  sim->finish();
+
+  startRadio({"--model", "Scan16"});
+  readInto(*t, "back1");
+  expectScreen(*t, "Radio read into BACK1.MQP.", 60000);
+  EXPECT_TRUE(selectedIs(*t, "BACK1")) << t->last().dump();
+  quit(*t);
+}
+
 // A Read or Program whose child ran lists the folder again whatever the child's outcome: a
 // radio that does not answer fails both runs, and the files that appeared meanwhile are
 // listed all the same.
@@ -504,10 +537,11 @@ TEST_F(MenuRadioTest, ProgramFromTheEditorPassesTheModeWordAndTheOverrides) {
       line += static_cast<char>(b);
     }
   }
-  ASSERT_EQ(lines.size(), 3u) << std::string(bytes.begin(), bytes.end());
+  ASSERT_EQ(lines.size(), 4u) << std::string(bytes.begin(), bytes.end());
   EXPECT_EQ(lines[0].rfind(tmpdir + "/", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1], "NO_TXTGSW_FIX");
   EXPECT_EQ(lines[2], "OFFFFFFFFFFFFFFF");
+  EXPECT_EQ(lines[3], "New");  // the name the log keeps: a record not yet saved
   expectNoTemporaryFiles();
 }
 
@@ -573,6 +607,80 @@ TEST_F(MenuRadioTest, DialogsShowThePortOfTheSettingsFileAsItIsNow) {
   t->key("F2");
   EXPECT_TRUE(dialogClosed(*t));
   quit(*t);
+}
+
+}  // namespace
+}  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// A child's messages are seen while the menu runs, in the child's own boxes, and nothing of
+// them is left on the terminal once the menu has ended: in an empty folder with no radio,
+// Program (F5, F1) and Read (F6, a name, F1).
+TEST_F(MenuRadioTest, AChildsMessagesAreSeenInItsBoxesAndNotLeftInTheShell) {
+  // The test folder's long path goes on the box's second line, the advice into a box of its
+  // own.
+  const std::string device = path("no-such-device") + ".";
+  const std::string advice = "Set MRQP_COM1 to the programming cable's device.";
+  auto t = startMenu();
+  // Enter on the box that shows text, once it has beeped.
+  auto box = [&](const std::string& text) {
+    answer(*t, text);
+    EXPECT_TRUE(t->waitForGone(text)) << t->last().dump();
+  };
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  box("There is no such serial device.");
+  box("File does not exist - Cannot Continue.");
+  box(device);
+  box(advice);
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+
+  readInto(*t, "BACK1");
+  box("There is no such serial device.");
+  box("Error - Check Connections. Recycle power on radio.");
+  box(device);
+  box(advice);
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+
+  t->key("F10");
+  EXPECT_EQ(exitStatus(*t), 0);
+  const Screen after = t->capture();
+  for (const char* left : {"Cannot Continue", "serial device", "mrqpwt", "mrqprd"})
+    EXPECT_FALSE(after.contains(left)) << left << "\n" << after.dump();
+}
+
+}  // namespace
+}  // namespace mrqp::test
+
+namespace mrqp::test {
+namespace {
+
+// The writer's one line for the terminal (its debug image could not be written) goes into a
+// box under the menu, and is not left behind when the menu ends.
+TEST_F(MenuRadioTest, TheWritersTerminalLineIsABoxUnderTheMenu) {
+  startRadio({"--model", "Plus8"});
+  ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(1, 1)));
+  auto t = runProgram("mrqpmenu", {}, 1, "ulimit -f 0");
+  expectScreen(*t, DIRECTORY_HEADING);
+  t->key("F5");
+  expectScreen(*t, "Selected Filename:");
+  t->key("F1");
+  expectScreen(*t, "debug file mrqpper.dat write failure", 60000);
+  EXPECT_TRUE(t->last().contains("Press enter to continue.")) << t->last().dump();
+  t->key("Enter");
+  // The record and the log cannot be written either; each box is answered.
+  for (const char* box : {"Could not save record.", "Run not logged:"}) {
+    expectScreen(*t, box, 60000);
+    t->key("Enter");
+    EXPECT_TRUE(t->waitForGone(box)) << t->last().dump();
+  }
+  EXPECT_TRUE(dialogClosed(*t)) << t->last().dump();
+  t->key("F10");
+  EXPECT_EQ(exitStatus(*t), 0);
+  EXPECT_FALSE(t->capture().contains("debug file")) << t->last().dump();
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // mrqpwt: programs a personality into the radio on the programming cable and verifies it.
-//   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK
+//   mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK [LOGGED_NAME]
 //   mrqpwt NONE RADIO_VER_ID MASK
 
 #include <cstdio>
 #include <optional>
 
+#include "closinglines.h"
 #include "consolekeys.h"
 #include "personality.h"
 #include "progargs.h"
@@ -29,6 +30,9 @@ void readOneCharacter() {
 
 class ScreenWriterUi final : public mrqp::WriterUi {
  public:
+  // Under the menu a line for the terminal goes into a box: the menu's screen comes back as
+  // soon as this program ends and would leave the line in the shell, unseen.
+  explicit ScreenWriterUi(bool under_menu) : under_menu_(under_menu) {}
   void standby(std::string_view text) override { ui_.standby(text); }
   void failure(std::string_view text) override { ui_.failure(text); }
   void progress(int done, int total) override { ui_.progress(done, total); }
@@ -45,6 +49,10 @@ class ScreenWriterUi final : public mrqp::WriterUi {
     return ui_.askYesNo(mrqp::MB_CHOICE, text);
   }
   void consoleWait(std::string_view text) override {
+    if (under_menu_) {
+      ui_.waitNotice(text);
+      return;
+    }
     // The line goes to the terminal itself, not into whatever box the screen shows; the
     // screen comes back after the key.
     mrqp::leaveScreenForChild();
@@ -55,6 +63,7 @@ class ScreenWriterUi final : public mrqp::WriterUi {
   }
 
  private:
+  bool under_menu_;
   mrqp::ScreenRadioUi ui_;
 };
 
@@ -62,10 +71,11 @@ class ScreenWriterUi final : public mrqp::WriterUi {
 
 const mrqp::ProgramUsage USAGE = {
     "mrqpwt",
-    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK\n"
+    "usage: mrqpwt PERSONALITY TXTGSW_FIX|NO_TXTGSW_FIX MASK [LOGGED_NAME]\n"
     "       mrqpwt NONE RADIO_VER_ID MASK\n",
     "Programs the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
-    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix.\n"
+    "and verifies it. MASK: 16 characters, F = transmit Tonegate fix. LOGGED_NAME:\n"
+    "the name the fleet log keeps for the personality (default PERSONALITY).\n"
     "Exit status: 1 programmed and verified, 0 not attempted, 2 no such personality\n"
     "file, 3 the transfer or the verification failed.\n",
 };
@@ -87,7 +97,8 @@ int main(int argc, char** argv) {
     mrqp::reportScreenStartError("mrqpwt");
     return mrqp::WT_NOT_ATTEMPTED;
   }
-  ScreenWriterUi ui;
+  const bool under_menu = mrqp::startedByMenu(argc, argv);
+  ScreenWriterUi ui(under_menu);
   // Why the port could not be opened is told on the screen, before the link's own messages.
   if (!opened) mrqp::showPortFailure(port, ui);
 
@@ -97,7 +108,10 @@ int main(int argc, char** argv) {
   recorder.start("mrqpwt",
                  state.args.id_query ? mrqp::RunOperation::IDENTIFY : mrqp::RunOperation::PROGRAM,
                  mrqp::comDevicePath(state.stored_port));
-  if (!state.args.id_query) recorder.record().file = state.args.personality_path;
+  if (!state.args.id_query) {
+    recorder.record().file = state.args.logged_name.empty() ? state.args.personality_path
+                                                            : state.args.logged_name;
+  }
   recorder.checkpoint();
   mrqp::RecordingWriterUi seen(ui);
   state.on_image_built = [&] {
@@ -114,11 +128,20 @@ int main(int argc, char** argv) {
     mrqp::ScreenRadioUi().waitNotice(mrqp::MSG_COMM_RESTORE_FAILED,
                                      mrqp::MSG_COMM_RESTORE_SECOND);
   }
+  mrqp::ClosingLines closing("mrqpwt");
+  if (status == mrqp::WT_FILE_MISSING) closing.addOutput(mrqp::MSG_FILE_MISSING);
+  if (!opened) closing.addError(port.errorText());
+  if (under_menu) {
+    // The menu's screen comes back as soon as this ends: the lines are seen here or never.
+    for (const auto& [text, second] : closing.boxes(mrqp::MB_TEXT_WIDTH))
+      ui.waitNotice(text, second);
+    mrqp::endScreen();
+    return status;
+  }
   mrqp::endScreen();
   // The console messages go to the terminal once the screen is given back, so they stay.
-  if (status == mrqp::WT_FILE_MISSING) std::printf("%s\n", mrqp::MSG_FILE_MISSING);
-  if (!opened) std::fprintf(stderr, "mrqpwt: %s\n", port.errorText().c_str());
   if (!not_logged.empty())
-    std::fprintf(stderr, "mrqpwt: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+    closing.addError(std::string(mrqp::MSG_RUN_NOT_LOGGED) + " " + not_logged);
+  closing.print();
   return status;
 }

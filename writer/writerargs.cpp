@@ -20,6 +20,7 @@ WriterArgs parseWriterArgs(int argc, const char* const* argv) {
       a.tx_fix_mask[i] = mask[i];
     }
   }
+  if (argc > 4 && argv[4] != nullptr) a.logged_name = argv[4];
   return a;
 }
 

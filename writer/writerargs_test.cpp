@@ -28,6 +28,12 @@ TEST(WriterArgs, ModeWordsAndMask) {
   const char* idq[] = {"", "NONE", "RADIO_VER_ID", "FFFFFFFFFFFFFFFF"};
   EXPECT_TRUE(parseWriterArgs(4, idq).id_query);
 
+  const char* named[] = {"", "/tmp/mrqp-a1b2c3", "NO_TXTGSW_FIX", "FF", "/shop/FIRE1.MQP"};
+  WriterArgs n = parseWriterArgs(5, named);
+  EXPECT_EQ(n.personality_path, "/tmp/mrqp-a1b2c3");
+  EXPECT_EQ(n.logged_name, "/shop/FIRE1.MQP");
+  EXPECT_EQ(parseWriterArgs(4, nofix).logged_name, "");
+
   const char* bare[] = {"", "A.MQP"};
   WriterArgs b = parseWriterArgs(2, bare);
   EXPECT_FALSE(b.id_query);

@@ -47,9 +47,12 @@ void RecordingWriterUi::clear() {
 
 void fillWriterRecord(const WriterState& s, const RecordingWriterUi& seen, RunRecord& r) {
   if (!s.args.id_query) {
-    r.file = s.personality_path.empty() ? s.args.personality_path : s.personality_path;
-    if (!r.sha_before) r.sha_before = fileSha256(r.file);
-    r.sha_after = fileSha256(r.file);
+    // The hashes are of the file programmed; the name is the one the user knows it by.
+    const std::string& programmed =
+        s.personality_path.empty() ? s.args.personality_path : s.personality_path;
+    r.file = s.args.logged_name.empty() ? programmed : s.args.logged_name;
+    if (!r.sha_before) r.sha_before = fileSha256(programmed);
+    r.sha_after = fileSha256(programmed);
     r.ani = aniOf(s.personality.ani_code);
   }
   if (s.model != RadioModel::NoRadio) {

@@ -39,7 +39,8 @@ class RecordingWriterUi final : public WriterUi {
 };
 
 // The record's radio, file, image and questions from the writer's state (as far as the run
-// got). The file's SHA-256 before the run is taken the first time: the writer saves the
+// got). The file is logged under its name from the command line when one was given, its
+// hashes taken of the file programmed. The file's SHA-256 before the run is taken the first time: the writer saves the
 // record only after its image is built, which is when this is first called.
 void fillWriterRecord(const WriterState& s, const RecordingWriterUi& seen, RunRecord& r);
 

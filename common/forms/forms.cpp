@@ -858,13 +858,16 @@ int editField(Form* form, FormField* field, int index) {
           sync();
           int saved = s.currentField;
           deactivateForm(form);
+          s.moveTo = -1;
           int r = handler(f.buf, key, form, index);
           activateForm(form);
           // A handler sees only what a path field shows; the whole path stays as edited.
           resume(false, 0);
           show();
           s.currentField = saved;
-          if (r == KC_BACK && finish(KC_BACK, true)) result = KC_BACK;
+          // a handler that listed the form anew sent the cursor to another field
+          if (s.moveTo >= 0) result = key;
+          else if (r == KC_BACK && finish(KC_BACK, true)) result = KC_BACK;
         }
         break;
     }

@@ -186,7 +186,8 @@ int lastKey();
 // the cursor arrived (false outside a field).
 bool fieldChanged();
 // For a check that refuses because of a value in another field: the cursor goes to field
-// index of the running form (after the check's notice) instead of staying in its field.
+// index of the running form (after the check's notice) instead of staying in its field. A
+// function-key handler that filled the form anew sends the cursor there the same way.
 void moveCursorTo(int index);
 
 // --- Pure parts (no terminal needed) ------------------------------------------------------

@@ -45,6 +45,9 @@ HelpPage fillHelpPage(std::string_view text, std::size_t pos, int pageLines, int
       char c = text[pos++];
       ++used;
       if (c == '\n') break;
+      // A report's form feed, a lone CR, a tab: control bytes are layout for a printer, not
+      // text, so they are passed over rather than drawn as their code page 437 pictures.
+      if (static_cast<unsigned char>(c) < 0x20) continue;
       shown += c;
     }
     shown.resize(static_cast<std::size_t>(width), ' ');

@@ -24,7 +24,8 @@ inline constexpr std::size_t HELP_MAX_SIZE = 1 << 20;
 std::string helpTextFromFile(std::string_view bytes);
 
 // One page: pageLines screen lines of width characters each (blank-padded), the number of
-// text bytes each line consumed, and the position after the page.
+// text bytes each line consumed, and the position after the page. Control bytes (below 0x20,
+// LF ending the line) are consumed but not shown.
 struct HelpPage {
   std::vector<std::string> lines;
   std::vector<int> consumed;

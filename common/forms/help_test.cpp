@@ -34,6 +34,28 @@ TEST(HelpPage, ALongLineContinuesOnTheNextScreenLines) {
   EXPECT_EQ(page.next, text.size());
 }
 
+// The report ends in a form feed; tabs, lone CRs and other control bytes are not drawn as
+// the code page 437 pictures (♀, ♪, ○) but take no room either.
+TEST(HelpPage, ControlBytesAreNotShown) {
+  struct Case {
+    const char* text;
+    const char* shown;
+    int consumed;
+  };
+  const Case CASES[] = {
+      {"  * * * End of Data * * *\f", "  * * * End of Data * * *", 26},
+      {"a\rb\n", "ab", 4},
+      {"\tTab\x01\x1b[0m\n", "Tab[0m", 10},
+      {"\x7f\xb3 kept\n", "\x7f\xb3 kept", 8},  // DEL and the line-drawing bytes are glyphs
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.text);
+    HelpPage page = fillHelpPage(c.text, 0, PAGE, NARROW);
+    EXPECT_EQ(trimmed(page.lines[0]), c.shown);
+    EXPECT_EQ(page.consumed[0], c.consumed);
+  }
+}
+
 TEST(HelpPager, AShortTextHasOnePage) {
   HelpPager pager(lines(5), PAGE, WIDE);
   EXPECT_EQ(trimmed(pager.page().lines[0]), "line 1");

@@ -41,7 +41,12 @@ bool drawBox(std::uint8_t attr, std::string_view text, int kind, std::string_vie
   if (!win) return false;
   drawFrame(win, 0, 0, height, MB_WIDTH, 0x4F, FrameStyle::Single);
   setAttr(win, attr);
+  // Both lines start in one column, the first's; a second line that would run into the
+  // frame from there (a device path, say) moves both left, as far as the frame allows.
   int col = messageTextColumn(text);
+  const int inside = MB_WIDTH - 2;  // the last column inside the frame, plus one
+  if (two && col >= 1 && col + static_cast<int>(secondText.size()) > inside)
+    col = std::max(1, inside - static_cast<int>(secondText.size()));
   printLine(win, 2, col, text);
   if (two) printLine(win, 3, col, secondText);
   KindInfo info = kindInfo(kind);
@@ -65,6 +70,23 @@ int messageBox(std::uint8_t attr, std::string_view text, int kind, std::string_v
   deleteWindow(win);
   saved.restore();
   return 1;
+}
+
+std::optional<bool> yesNoAnswer(int pcKey) {
+  if (pcKey == 'Y' || pcKey == 'y') return true;
+  if (pcKey == 'N' || pcKey == 'n' || pcKey == PK_ESC || pcKey == PK_F10) return false;
+  return std::nullopt;
+}
+
+bool askYesNoBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText) {
+  SavedScreen saved;
+  WINDOW* win = nullptr;
+  if (drawBox(attr, text, kind, secondText, 0, win)) refreshWindow(win);
+  std::optional<bool> answer;
+  while (!answer) answer = yesNoAnswer(readPcKey());
+  if (win) deleteWindow(win);
+  saved.restore();
+  return *answer;
 }
 
 int progressBox(std::uint8_t attr, std::string_view text, std::string_view secondText, int done,

@@ -3,6 +3,7 @@
 // with one or two lines of text and a fixed prompt line.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace mrqp {
@@ -20,6 +21,17 @@ inline constexpr int MB_YES_NO = 3;   // "Press 'Y' to continue, 'N' to return."
 int messageBox(std::uint8_t attr, std::string_view text, int kind,
                std::string_view secondText = {});
 
+// A Y/N question: the box of the given kind, then keys read until an answer (yesNoAnswer).
+// The box stays in the screen image while the answer is awaited, so a resize of the terminal
+// draws it again (and keys typed while the terminal is too small to show it are dropped); the
+// image is put back once it is answered.
+bool askYesNoBox(std::uint8_t attr, std::string_view text, int kind,
+                 std::string_view secondText = {});
+
+// The answer a PC key gives to a Y/N question: Y or y yes; N, n, Esc and F10 (Esc 0 too) no,
+// the answer that changes nothing; nullopt for any other key, which is ignored.
+std::optional<bool> yesNoAnswer(int pcKey);
+
 // A stand-by box that also shows how far a long job has got: a bar and "done of total" under
 // the prompt. Call it again as the work moves on; like MB_STANDBY it does not wait and leaves
 // the screen image as it was.
@@ -33,6 +45,7 @@ inline constexpr std::uint8_t MB_ATTR = 14;
 inline constexpr int MB_TOP = 10;
 inline constexpr int MB_LEFT = 10;
 inline constexpr int MB_WIDTH = 61;
+inline constexpr int MB_TEXT_WIDTH = 57;  // the widest text line that stays inside the frame
 int messageTextColumn(std::string_view text);  // 30 - length / 2
 int messagePromptColumn(int kind);
 std::string_view messagePrompt(int kind);

@@ -35,15 +35,12 @@ void ScreenRadioUi::waitNotice(std::string_view text, std::string_view second_te
 
 bool ScreenRadioUi::askYesNo(int kind, std::string_view text, std::string_view second_text) {
   standby_text_.clear();
-  messageBox(RADIO_NOTICE_ATTR, text, kind, second_text);
-  return readYesNoKey();
+  return askYesNoBox(RADIO_NOTICE_ATTR, text, kind, second_text);
 }
 
 bool readYesNoKey() {
   for (;;) {
-    int key = readPcKey();
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
+    if (std::optional<bool> answer = yesNoAnswer(readPcKey())) return *answer;
   }
 }
 

@@ -23,7 +23,8 @@ class ScreenRadioUi : public LinkUi {
 
   // A MB_WAIT box with one or two lines.
   void waitNotice(std::string_view text, std::string_view second_text = {});
-  // A box of the given kind, then the answer: Y/y true, N/n false, other keys ignored.
+  // A box of the given kind, then the answer (askYesNoBox): Y/y true; N/n, Esc and F10 false;
+  // other keys ignored. A resize while it waits draws the question again.
   bool askYesNo(int kind, std::string_view text, std::string_view second_text = {});
 
  private:
@@ -31,7 +32,7 @@ class ScreenRadioUi : public LinkUi {
   int shown_done_ = -1;
 };
 
-// Reads keys until one of Y, y, N, n; true for Y or y.
+// Reads keys until one that answers (yesNoAnswer); true for Y or y.
 bool readYesNoKey();
 
 }  // namespace mrqp

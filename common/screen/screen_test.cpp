@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -138,6 +140,58 @@ TEST(MessageBox, WithoutColoursTheFrameIsReverseVideo) {
   EXPECT_TRUE(t->last().cell(10, 10).reverse);
   EXPECT_FALSE(t->last().cell(12, 30).reverse);
   EXPECT_TRUE(t->last().cell(12, 30).bold);  // 14: the bright bit as bold
+}
+
+// Every key that answers a Y/N question: Esc and F10 (Esc 0 too) answer No, like N.
+TEST(YesNoQuestion, EscAndF10AnswerNoAndOtherKeysAreIgnored) {
+  struct Case {
+    std::vector<std::string> keys;
+    const char* answer;
+  } cases[] = {
+      {{"y"}, "answer: 1"},         {{"Y"}, "answer: 1"},
+      {{"n"}, "answer: 0"},         {{"N"}, "answer: 0"},
+      {{"Escape"}, "answer: 0"},    {{"F10"}, "answer: 0"},
+      {{"Escape", "0"}, "answer: 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.back());
+    auto t = startDemo({"ask", "2", "Press 'Y' to Delete, 'N' to quit."});
+    ASSERT_TRUE(t->waitFor("Please enter choice.")) << t->last().dump();
+    // Keys that do not answer leave the question waiting.
+    t->keys({"x", "Enter", "F1"});
+    for (const std::string& k : c.keys) t->key(k);
+    ASSERT_TRUE(t->waitForRow(0, c.answer)) << t->last().dump();
+    EXPECT_FALSE(t->last().contains("Please enter choice."));
+    t->keys({"Enter", "Enter"});
+    EXPECT_EQ(t->waitExit(), 0);
+  }
+}
+
+TEST(YesNoQuestion, AResizeDrawsTheQuestionAgainAndAYTypedWhileItIsNotShownIsDropped) {
+  for (const char* kind : {"2", "3"}) {
+    SCOPED_TRACE(kind);
+    auto t = startDemo({"ask", kind, "Radio/personality mismatch. Only 2 chans active"});
+    const std::string prompt(messagePrompt(std::atoi(kind)));
+    ASSERT_TRUE(t->waitFor(prompt)) << t->last().dump();
+    t->resize(60, 20);
+    ASSERT_TRUE(t->waitFor("Terminal too small.")) << t->last().dump();
+    t->key("y");  // typed at the notice: the question cannot be seen
+    t->resize(80, 25);
+    ASSERT_TRUE(t->waitFor(prompt)) << t->last().dump();
+    EXPECT_TRUE(t->last().contains("Radio/personality mismatch. Only 2 chans active"));
+    EXPECT_EQ(t->last().row(0).find("answer:"), std::string::npos) << t->last().dump();
+    t->key("n");
+    ASSERT_TRUE(t->waitForRow(0, "answer: 0")) << t->last().dump();
+    t->keys({"Enter", "Enter"});
+    EXPECT_EQ(t->waitExit(), 0);
+  }
+}
+
+TEST(YesNoQuestion, AnswerOfEachKey) {
+  EXPECT_EQ(yesNoAnswer('y'), std::optional<bool>(true));
+  EXPECT_EQ(yesNoAnswer('Y'), std::optional<bool>(true));
+  for (int k : {int('n'), int('N'), PK_ESC, PK_F10}) EXPECT_EQ(yesNoAnswer(k), std::optional<bool>(false)) << k;
+  for (int k : {int('x'), PK_ENTER, PK_F1, PK_F2, PK_NONE}) EXPECT_EQ(yesNoAnswer(k), std::nullopt) << k;
 }
 
 // Attribute 0 is black on black: text in it cannot be seen (the screens hide labels so), also

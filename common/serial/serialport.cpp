@@ -52,6 +52,18 @@ std::string comDevicePath(int stored_port) {
   return com2 ? "/dev/ttyS1" : "/dev/ttyS0";
 }
 
+std::string deviceChoiceText(std::string_view variable, const char* value,
+                             std::string_view default_device) {
+  if (value != nullptr && *value != '\0') return std::string(variable) + "=" + value;
+  return std::string(default_device) + " (" + std::string(variable) + " not set)";
+}
+
+std::string comDeviceChoice(int stored_port) {
+  const bool com2 = stored_port == 2;
+  const char* variable = com2 ? "MRQP_COM2" : "MRQP_COM1";
+  return deviceChoiceText(variable, std::getenv(variable), com2 ? "/dev/ttyS1" : "/dev/ttyS0");
+}
+
 bool portPresent(int stored_port) {
   const std::string path = comDevicePath(stored_port);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

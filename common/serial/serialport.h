@@ -120,6 +120,13 @@ class SerialPort final : public LinkPort {
 // The device path of a port in stored form (2 = COM2, else COM1), from MRQP_COM1/MRQP_COM2.
 std::string comDevicePath(int stored_port);
 
+// Which device an environment variable chose, for a message: "MRQP_COM2=/dev/ttyUSB0" when
+// value is set (not empty), "/dev/ttyS1 (MRQP_COM2 not set)" when the default device was taken.
+std::string deviceChoiceText(std::string_view variable, const char* value,
+                             std::string_view default_device);
+// The same for the device of a port in stored form.
+std::string comDeviceChoice(int stored_port);
+
 // Port n (stored form) is present when its device opens as a terminal.
 bool portPresent(int stored_port);
 

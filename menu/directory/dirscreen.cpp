@@ -40,8 +40,10 @@ char leftOutValue[LEFT_OUT_WIDTH + 1];
 void restoreHint();
 void showDirectoryNotice(const std::string& line);
 
-// Re-reads the folder into the directory form from its first name and redraws it.
-void refreshDirectory();
+// Re-reads the folder into the directory form on the page that shows the cell text select
+// (selectCell: that name, else the one after it; the first name when select is empty) and
+// redraws it. Returns the field index of the cell selected.
+int refreshDirectory(std::string_view select = {});
 // Puts the directory form's window back into the screen image (after a screen above it
 // closed).
 void redrawDirectory();
@@ -50,50 +52,68 @@ int menuSwitch(char* buf, int key, Form* form, int index);
 int setupKey(char*, int, Form*, int);
 int changeKey(char* buf, int, Form*, int);
 
-// The directory after a screen or dialog above it has closed: listed again from the first name
-// when the folder's files or the folder itself may have changed, else only put back.
-void returnToDirectory(bool relist) {
-  if (relist) refreshDirectory();
+// The cell text that shows the file at path.
+std::string cellTextOf(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  return cellText(path, menuState().page.keep_ext != 0);
+}
+
+// The directory after a screen or dialog above it has closed: listed again when the folder's
+// files or the folder itself may have changed, the cursor on the cell of the name select (or
+// the name after it when it has gone), else only put back. The selection follows the name,
+// never the position.
+void returnToDirectory(bool relist, std::string_view select) {
+  if (relist) moveCursorTo(refreshDirectory(select));
   else redrawDirectory();
 }
 
 // After an editing run: listed again when the save dialog ended it (saved, or left without
-// saving), and the file saved named in the prompt row.
-void afterEditor(const EditorOutcome& done) {
-  returnToDirectory(done.ended);
+// saving), the file saved selected and named in the prompt row, else the name selected before.
+void afterEditor(const EditorOutcome& done, std::string_view selected) {
+  returnToDirectory(done.ended, done.savedPath.empty() ? std::string(selected)
+                                                       : cellTextOf(done.savedPath));
   if (!done.savedPath.empty()) showDirectoryNotice(savedNotice(done.savedPath));
 }
 
-// After Read or Program: listed again once the child has run, whatever its status.
-void afterChild(const ChildOutcome& done) {
-  returnToDirectory(done.ran);
+// After Read or Program: listed again once the child has run, whatever its status; the file
+// it wrote selected, else the name selected before.
+void afterChild(const ChildOutcome& done, std::string_view selected) {
+  returnToDirectory(done.ran, done.file.empty() ? std::string(selected) : cellTextOf(done.file));
   showDirectoryNotice(done.notice);
 }
 
-int newKey(char*, int, Form*, int) {
-  afterEditor(runEditor());
+int newKey(char* buf, int, Form*, int) {
+  const std::string selected(buf);
+  afterEditor(runEditor(), selected);
   return 1;
 }
 int programKey(char* buf, int, Form*, int) {
-  afterChild(programDialog(buf));
+  const std::string selected(buf);
+  afterChild(programDialog(selected), selected);
   return 1;
 }
-int readKeyHandler(char*, int, Form*, int) {
-  afterChild(readDialog());
+int readKeyHandler(char* buf, int, Form*, int) {
+  const std::string selected(buf);
+  afterChild(readDialog(), selected);
   return 1;
 }
 int portKey(char*, int, Form*, int) {
   portDialog();
-  returnToDirectory(false);
+  redrawDirectory();
   return 1;
 }
-int dirKey(char*, int, Form*, int) {
-  changeDirDialog();
-  returnToDirectory(true);  // the folder is read again whatever the answer
+int dirKey(char* buf, int, Form*, int) {
+  const std::string selected(buf);
+  // The folder is read again whatever the answer; a new folder starts at its first name.
+  const bool changed = changeDirDialog();
+  returnToDirectory(true, changed ? std::string() : selected);
   return 1;
 }
 int deleteKey(char* buf, int, Form*, int) {
-  returnToDirectory(deleteDialog(buf));
+  // The selected name stays selected, or the name after it when it was the one deleted.
+  const std::string selected(buf);
+  returnToDirectory(deleteDialog(selected), selected);
   return 1;
 }
 int checkKey(char* buf, int, Form*, int) {
@@ -108,7 +128,7 @@ int printKey(char* buf, int, Form*, int) {
   return 1;
 }
 int extKey(char*, int, Form*, int) {
-  returnToDirectory(changeExtDialog());
+  returnToDirectory(changeExtDialog(), {});  // the first name of the other extension
   return 1;
 }
 int logKey(char*, int, Form*, int) {
@@ -297,6 +317,7 @@ Form changeForm{.top = 10, .left = 20, .bottom = 17, .right = 60,
 
 int changeKey(char* buf, int, Form*, int) {
   MenuState& s = menuState();
+  const std::string selected(buf);
   showTitle("Change Radio", "L1-B");
   changeEdit = {};
   if (openForm(&changeForm)) {
@@ -313,15 +334,19 @@ int changeKey(char* buf, int, Form*, int) {
     s.isNewPersonality = true;
   }
   showTitle("Directory", "L0-A");
-  afterEditor(changeEdit);
+  afterEditor(changeEdit, selected);
   return 1;
 }
 
-void refreshDirectory() {
+int refreshDirectory(std::string_view select) {
   MenuState& s = menuState();
-  s.page.first_index = 0;
-  turnPage(s.page, false);
+  std::vector<std::string> texts;
+  for (const std::string& n : listableFiles(s.currentDir, s.currentExt).names)
+    texts.push_back(cellText(n, s.page.keep_ext != 0));
+  const DirectorySelection at = selectCell(texts, select, s.page.page_size);
+  s.page.first_index = at.first_index;
   listPage();
+  return DIR_FIRST_CELL + at.cell;
 }
 
 void redrawDirectory() {

@@ -76,6 +76,28 @@ void turnPage(DirectoryPage& page, bool forward) {
   }
 }
 
+DirectorySelection selectCell(const std::vector<std::string>& texts, std::string_view want,
+                              int pageSize) {
+  if (want.empty() || texts.empty() || pageSize < 2) return {};
+  auto at = std::find(texts.begin(), texts.end(), want);
+  if (at == texts.end())
+    at = std::find_if(texts.begin(), texts.end(),
+                      [&](const std::string& t) { return equalsNoCase(t, want); });
+  if (at == texts.end())
+    at = std::find_if(texts.begin(), texts.end(),
+                      [&](const std::string& t) { return lessNoCase(want, t); });
+  if (at == texts.end()) --at;
+  // Pages start at 1, pageSize, 2 * pageSize - 1, ...: each shows the last name of the one
+  // before first; a name shown on two pages is taken on the earlier one.
+  const int position = static_cast<int>(at - texts.begin()) + 1;
+  const int step = pageSize - 1;
+  const int page = position <= pageSize ? 0 : (position - 2) / step;
+  DirectorySelection out;
+  out.first_index = 1 + page * step;
+  out.cell = position - out.first_index;
+  return out;
+}
+
 int firstHiddenCell(int found) {
   return found == 0 ? DIR_FIRST_CELL + 1 : DIR_FIRST_CELL + found;
 }

@@ -62,6 +62,19 @@ std::string leftOutNotice(int leftOut);
 // Back, the start never goes below 1.
 void turnPage(DirectoryPage& page, bool forward);
 
+// Where a listing puts the directory's selection: the 1-based position of the page's first
+// name and the cell (0-based) on that page.
+struct DirectorySelection {
+  int first_index = 1;
+  int cell = 0;
+};
+// The page (one of those turnPage steps through) and the cell that show want among the cell
+// texts of a listing, in listed order: want itself (exactly, else without regard to case), else
+// the first text that sorts after it (the name after a deleted one), else the last text; the
+// first cell of the first page when want is empty or nothing is listed.
+DirectorySelection selectCell(const std::vector<std::string>& texts, std::string_view want,
+                              int pageSize = DIR_PAGE_SIZE);
+
 // Field indexes that are display-only after a listing: from DIR_FIRST_CELL + found to
 // DIR_LAST_CELL, or from DIR_FIRST_CELL + 1 when nothing was found, so that the first cell
 // always takes the cursor.

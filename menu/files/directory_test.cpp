@@ -143,5 +143,41 @@ TEST(DirectoryListing, PatternNamesFolderAndExtension) {
   EXPECT_EQ(directoryPattern("/shop", "MQP"), "/shop/*.MQP");
 }
 
+// The selection after a listing: the name itself, the one after a name that has gone, the last
+// when nothing follows, the first for no name; on the page that turnPage reaches it on.
+TEST(DirectorySelection, SelectsByNameOnItsPage) {
+  const std::vector<std::string> three{"BACK1", "fire1", "FLEET1"};
+  struct Case {
+    const char* want;
+    int first_index;
+    int cell;
+  } cases[] = {
+      {"FLEET1", 1, 2}, {"BACK1", 1, 0},
+      {"FIRE1", 1, 1},    // another case of the same name
+      {"CAR", 1, 1},      // gone: the next name, fire1
+      {"FIRE0", 1, 1},
+      {"ZULU", 1, 2},     // nothing after it: the last name
+      {"", 1, 0},         // no name: the first
+  };
+  for (const Case& c : cases) {
+    DirectorySelection d = selectCell(three, c.want);
+    EXPECT_EQ(d.first_index, c.first_index) << c.want;
+    EXPECT_EQ(d.cell, c.cell) << c.want;
+  }
+  // 140 names: pages start at 1, 70 and 139, each repeating the last name of the one before.
+  std::vector<std::string> many;
+  for (int i = 1; i <= 140; ++i) many.push_back(numbered(i));
+  const Case paged[] = {{"P001", 1, 0},  {"P070", 1, 69},  {"P071", 70, 1},
+                        {"P139", 70, 69}, {"P140", 139, 1}};
+  for (const Case& c : paged) {
+    DirectorySelection d = selectCell(many, c.want);
+    EXPECT_EQ(d.first_index, c.first_index) << c.want;
+    EXPECT_EQ(d.cell, c.cell) << c.want;
+  }
+  DirectorySelection none = selectCell({}, "FIRE1");
+  EXPECT_EQ(none.first_index, 1);
+  EXPECT_EQ(none.cell, 0);
+}
+
 }  // namespace
 }  // namespace mrqp

@@ -148,7 +148,8 @@ bool parallelReady(int number, const PrinterPort& port) {
   if (number > 2) return true;
   std::string_view message = printerStatusMessage(printerPortStatus(port));
   if (message.empty()) return true;
-  notice(message);
+  // The box names the printer it looked at and the variable that chose it.
+  messageBox(MB_ATTR, message, MB_WAIT, port.choice);
   return false;
 }
 

@@ -109,12 +109,15 @@ PrinterPort printerPort(int number) {
   if (number == 3 || number == 4) {
     PrinterPort p;
     p.device = comDevicePath(number == 4 ? 2 : 1);
+    p.choice = comDeviceChoice(number == 4 ? 2 : 1);
     return p;
   }
   const char* name = number == 2 ? "MRQP_LPT2" : "MRQP_LPT1";
   const char* value = std::getenv(name);
-  if (value && *value) return printerPortFromText(value);
-  return printerPortFromText(number == 2 ? "/dev/lp1" : "/dev/lp0");
+  const char* fallback = number == 2 ? "/dev/lp1" : "/dev/lp0";
+  PrinterPort p = printerPortFromText(value && *value ? value : fallback);
+  p.choice = deviceChoiceText(name, value, fallback);
+  return p;
 }
 
 std::uint8_t printerPortStatus(const PrinterPort& port) {

@@ -74,6 +74,9 @@ struct PrinterPort {
   bool isCommand = false;
   std::string device;                // device path
   std::vector<std::string> command;  // command words
+  // The device or command and the variable that chose it, for a message:
+  // "/dev/lp0 (MRQP_LPT1 not set)", "MRQP_LPT2=|lp -d shop".
+  std::string choice;
 };
 
 // LPT1/LPT2 are named by MRQP_LPT1/MRQP_LPT2 (defaults /dev/lp0, /dev/lp1): a device path, or

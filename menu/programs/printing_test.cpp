@@ -169,6 +169,9 @@ TEST(PrinterPort, LptFromItsVariableOrDefaultComFromTheSerialDevices) {
     EXPECT_EQ(printerPort(1).device, "/dev/lp0");
     EXPECT_EQ(printerPort(2).device, "/dev/lp1");
     EXPECT_FALSE(printerPort(1).isCommand);
+    // A message names the device and the variable that did not choose another.
+    EXPECT_EQ(printerPort(1).choice, "/dev/lp0 (MRQP_LPT1 not set)");
+    EXPECT_EQ(printerPort(2).choice, "/dev/lp1 (MRQP_LPT2 not set)");
   }
   {
     EnvVar a("MRQP_LPT1", "|lp -d  front\tdesk");
@@ -177,11 +180,20 @@ TEST(PrinterPort, LptFromItsVariableOrDefaultComFromTheSerialDevices) {
     EXPECT_TRUE(one.isCommand);
     EXPECT_EQ(one.command, (std::vector<std::string>{"lp", "-d", "front", "desk"}));
     EXPECT_EQ(printerPort(2).device, "/dev/usb/lp0");
+    EXPECT_EQ(one.choice, "MRQP_LPT1=|lp -d  front\tdesk");
+    EXPECT_EQ(printerPort(2).choice, "MRQP_LPT2=/dev/usb/lp0");
+  }
+  {
+    EnvVar c("MRQP_COM1", std::nullopt);
+    EnvVar d("MRQP_COM2", std::nullopt);
+    EXPECT_EQ(printerPort(3).choice, "/dev/ttyS0 (MRQP_COM1 not set)");
+    EXPECT_EQ(printerPort(4).choice, "/dev/ttyS1 (MRQP_COM2 not set)");
   }
   EnvVar c("MRQP_COM1", "/dev/ttyUSB0");
   EnvVar d("MRQP_COM2", "/dev/ttyUSB1");
   EXPECT_EQ(printerPort(3).device, "/dev/ttyUSB0");
   EXPECT_EQ(printerPort(4).device, "/dev/ttyUSB1");
+  EXPECT_EQ(printerPort(4).choice, "MRQP_COM2=/dev/ttyUSB1");
 }
 
 TEST(PrinterPort, StatusOfCommandsDevicesAndFiles) {

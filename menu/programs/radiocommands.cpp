@@ -33,8 +33,11 @@ std::vector<std::string> readerArguments(const std::string& personalityPath) {
 }
 
 std::vector<std::string> writerArguments(const std::string& personalityPath,
-                                         std::string_view mode, std::string_view override) {
-  return {personalityPath, std::string(mode), std::string(override)};
+                                         std::string_view mode, std::string_view override,
+                                         std::string_view loggedName) {
+  std::vector<std::string> args = {personalityPath, std::string(mode), std::string(override)};
+  if (!loggedName.empty()) args.emplace_back(loggedName);
+  return args;
 }
 
 std::vector<std::string> reportArguments(const std::string& program,

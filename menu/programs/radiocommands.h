@@ -25,9 +25,11 @@ inline constexpr std::string_view WRITER_NO_FILE = "NONE";
 // Arguments 1.. of a reader run: the personality file to create.
 std::vector<std::string> readerArguments(const std::string& personalityPath);
 // Arguments 1.. of a writer run: the personality file (or "NONE"), the mode word and the
-// per-channel override text of 16 "F"/"O" characters.
+// per-channel override text of 16 "F"/"O" characters; then, when not empty, the name the
+// fleet log is to keep for the personality (an edited record goes in a temporary file).
 std::vector<std::string> writerArguments(const std::string& personalityPath,
-                                         std::string_view mode, std::string_view override);
+                                         std::string_view mode, std::string_view override,
+                                         std::string_view loggedName = {});
 // The whole argument list of a report run: the program's own path as argument 0, then the
 // personality and the output file.
 std::vector<std::string> reportArguments(const std::string& program,

@@ -14,6 +14,9 @@ TEST(ChildCommandLines, EachRunGetsItsArgumentsInOrder) {
             (Args{"/shop/FLEET.MQP", "TXTGSW_FIX", mask}));
   EXPECT_EQ(writerArguments("/tmp/mrqp-a1b2c3", WRITER_PROGRAM_EDITED, mask),
             (Args{"/tmp/mrqp-a1b2c3", "NO_TXTGSW_FIX", mask}));
+  // An edited record: the name the log keeps for it after the mask.
+  EXPECT_EQ(writerArguments("/tmp/mrqp-a1b2c3", WRITER_PROGRAM_EDITED, mask, "/shop/FIRE1.MQP"),
+            (Args{"/tmp/mrqp-a1b2c3", "NO_TXTGSW_FIX", mask, "/shop/FIRE1.MQP"}));
   EXPECT_EQ(writerArguments(std::string(WRITER_NO_FILE), WRITER_IDENTITY, mask),
             (Args{"NONE", "RADIO_VER_ID", mask}));
   // The report program gets its own path as argument 0.

@@ -90,7 +90,10 @@ int readCheck(WINDOW*, void*, char* buf, int key, int) {
     notice("Problem with read");
   } else {
     childEnded(status);
-    if (status == READER_WROTE_FILE) outcome.notice = readIntoNotice(path);
+    if (status == READER_WROTE_FILE) {
+      outcome.notice = readIntoNotice(path);
+      outcome.file = path;
+    }
   }
   return 1;
 }
@@ -164,8 +167,13 @@ int editedProgramCheck(WINDOW*, void*, char*, int key, int) {
     notice("Not enough room to create temporary file");
     return 1;
   }
+  // The log keeps the personality's own name: the file being changed, or "New" for a record
+  // that has no file yet; never the temporary file's.
+  const std::string name = s.isNewPersonality
+                               ? s.currentName
+                               : personalityPath(s.currentDir, s.currentName, s.currentExt);
   const int status = runRadioProgram(
-      "mrqpwt", writerArguments(temp.path(), WRITER_PROGRAM_EDITED, s.txTgOverride));
+      "mrqpwt", writerArguments(temp.path(), WRITER_PROGRAM_EDITED, s.txTgOverride, name));
   if (status < 0) notice("Problem with write");
   else childEnded(status);
   return 1;

@@ -12,6 +12,7 @@ struct ChildOutcome {
   bool ran = false;    // the program was started and has ended
   int status = -1;     // its exit status when it ran
   std::string notice;  // the line that tells of its success, or empty
+  std::string file;    // the personality file it wrote (Read), or empty
 };
 
 // F6 " Read " in the directory: reads a radio into a personality file. The notice says the

@@ -1,6 +1,7 @@
 // Shows message boxes over a screen of dots, for the terminal tests of the screen layer.
 // Usage: screendemo box KIND TEXT [SECOND] | progress DONE TOTAL [SECOND] | child - |
-//        text ATTR TEXT (TEXT on row 2 from column 10 in the attribute ATTR, decimal)
+//        text ATTR TEXT (TEXT on row 2 from column 10 in the attribute ATTR, decimal) |
+//        ask KIND TEXT (a Y/N question; "answer: 1" or "answer: 0" on row 0 once answered)
 // After the box it reads a key and writes "after: <key>" on row 0 (which updates the screen),
 // then ends at the next key.
 
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     leaveScreenForChild();
     shown = std::system("echo CHILD RAN; read line") == 0;
     returnFromChild();
+  } else if (mode == "ask" && argc > 3) {
+    const bool yes = askYesNoBox(14, argv[3], std::atoi(argv[2]));
+    putText(back, 0, 40, yes ? "answer: 1" : "answer: 0", 0x07);
+    refreshWindow(back);
+    shown = 1;
   } else if (mode == "text") {
     putText(back, 2, 10, argc > 3 ? argv[3] : "", static_cast<std::uint8_t>(std::atoi(argv[2])));
     refreshWindow(back);
