@@ -162,6 +162,8 @@ TEST(DiffArgsParse, FilesRadioPortAndAll) {
       {{"--radio", "A.MQP", "--port"}, false, {}},
       {{"--port", "1", "A.MQP", "B.MQP"}, false, {}},
       {{"--color", "A.MQP", "B.MQP"}, false, {}},
+      {{"-x", "A.MQP"}, false, {}},  // an option, not a file named "-x"
+      {{"A.MQP", "B.MQP", "-a"}, false, {}},
   };
   for (const ArgsCase& k : cases) {
     SCOPED_TRACE(k.args.size() > 1 ? k.args[0] + " " + k.args[1] : k.args[0]);
