@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -166,6 +167,50 @@ std::vector<std::string> editorTonegates(const Personality& file) {
   return out;
 }
 
+std::string trimmed(const std::string& text) {
+  const std::size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+// The Tonegate columns of the channel screen, both pages, as the editor shows FLEET.MQP of
+// folder, whose channel 1 receives on channel1_rx.
+std::vector<std::string> screenTonegates(const std::string& folder, double channel1_rx) {
+  std::vector<std::string> out;
+  TerminalOptions o;
+  o.argv = {binPath("mrqpmenu")};
+  o.cwd = folder;
+  Terminal t(o);
+  EXPECT_TRUE(t.waitFor("Current Personalities -")) << t.last().dump();
+  t.key("F2");
+  EXPECT_TRUE(t.waitFor("Change/Edit a File")) << t.last().dump();
+  t.key("C-x");
+  t.type("FLEET");
+  t.key("F1");
+  EXPECT_TRUE(t.waitFor("Channel Data Screen")) << t.last().dump();
+  char rx[16];
+  std::snprintf(rx, sizeof rx, "%.5f", channel1_rx);
+  EXPECT_TRUE(t.waitForRow(11, rx)) << t.last().dump();
+  Screen s = t.capture();
+  EXPECT_FALSE(s.contains("Press enter to continue")) << s.dump();
+  // The row's fields: transmit frequency at 5, receive at 15, the Tonegates at 25 and 32.
+  int left = -1;
+  for (int c = 0; c + 9 <= 80 && left < 0; ++c)
+    if (s.text(11, c, 9) == rx) left = c - 15;
+  EXPECT_GE(left, 0) << s.dump();
+  if (left < 0) return out;
+  for (int page = 0; page < 2; ++page) {
+    if (page == 1) {
+      t.key("NPage");
+      EXPECT_TRUE(t.waitForRow(11, " 9 ")) << t.last().dump();
+      s = t.capture();
+    }
+    for (int r = 11; r < 19; ++r)
+      out.push_back(trimmed(s.text(r, left + 25, 5)) + "|" + trimmed(s.text(r, left + 32, 5)));
+  }
+  return out;
+}
+
 class ProgrammedRecord
     : public RadioProgramTest,
       public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
@@ -200,8 +245,11 @@ TEST_P(ProgrammedRecord, EveryReaderSeesTheTonegatesTheEditorShowed) {
   EXPECT_EQ(std::string(fieldText(saved.last_programmed)), todayMmDdYy());
   const bool same_plus = (saved.plus_installed != 0) == (original.plus_installed != 0);
 
-  // The editor opening the saved file shows the Tonegates it showed before.
+  // The editor opening the saved file shows the Tonegates it showed before, on its screen.
   EXPECT_EQ(editorTonegates(saved), editorTonegates(original));
+  const std::vector<std::string> shown_before = screenTonegates(before.path(), original.channels[0].rx_mhz);
+  EXPECT_EQ(shown_before, editorTonegates(original));
+  EXPECT_EQ(screenTonegates(dir->path(), saved.channels[0].rx_mhz), shown_before);
 
   // The report and a compare of the two files.
   const ConsoleRun report_before = console(before.path(), "mrqppt", {"FLEET.MQP"});
