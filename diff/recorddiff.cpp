@@ -121,7 +121,7 @@ std::optional<DiffArgs> parseDiffArgs(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       d.port = value[0] - '0';
-    } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+    } else if (a.size() > 1 && a[0] == '-') {  // a file named so is given as ./-x
       error = "unknown option " + a;
       return std::nullopt;
     } else {

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"RadioText",
                  [](Personality& p) { setFieldText(p.user_text[0], "ENGINE 12"); },
                  {"radio text  Radio Text 1  (blank) -> ENGINE 12"}},
+        PairCase{"RadioTextInUtf8",
+                 [](Personality& p) { setFieldText(p.user_text[1], "CAF\x82 \x9C" "5"); },
+                 {"radio text  Radio Text 2  (blank) -> CAF\u00E9 \u00A3" "5"}},
         PairCase{"DateOnlyWithAll", [](Personality& p) { setFieldText(p.last_programmed, "x"); },
                  {}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -159,6 +162,8 @@ TEST(DiffArgsParse, FilesRadioPortAndAll) {
       {{"--radio", "A.MQP", "--port"}, false, {}},
       {{"--port", "1", "A.MQP", "B.MQP"}, false, {}},
       {{"--color", "A.MQP", "B.MQP"}, false, {}},
+      {{"-x", "A.MQP"}, false, {}},  // an option, not a file named "-x"
+      {{"A.MQP", "B.MQP", "-a"}, false, {}},
   };
   for (const ArgsCase& k : cases) {
     SCOPED_TRACE(k.args.size() > 1 ? k.args[0] + " " + k.args[1] : k.args[0]);

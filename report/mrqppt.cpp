@@ -1,5 +1,6 @@
-// mrqppt PERSONALITY [OUTPUT]: prints the report of a personality file to OUTPUT, or to
-// standard output when no output is named.
+// mrqppt [--cp437] PERSONALITY [OUTPUT]: prints the report of a personality file to OUTPUT,
+// or to standard output when no output is named. The record's text is UTF-8, except for a
+// printer (a device that is not a terminal, or --cp437), which gets the record's CP437 bytes.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,18 +49,44 @@ bool writeOutput(const std::string& path, std::string_view text) {
   return mrqp::saveFileAtomic(path, text);
 }
 
+// A printer device: a character device that is not a terminal (/dev/lp0, /dev/usb/lp0).
+bool printerDevice(const struct stat& st, bool terminal) { return S_ISCHR(st.st_mode) && !terminal; }
+
+bool outputIsPrinter(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  // Opened without waiting for a modem line, only to ask whether it is a terminal.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const bool terminal = fd >= 0 && ::isatty(fd) != 0;
+  if (fd >= 0) ::close(fd);
+  return printerDevice(st, terminal);
+}
+
+bool stdoutIsPrinter() {
+  struct stat st {};
+  return ::fstat(STDOUT_FILENO, &st) == 0 && printerDevice(st, ::isatty(STDOUT_FILENO) != 0);
+}
+
 const mrqp::ProgramUsage USAGE = {
     "mrqppt",
-    "usage: mrqppt PERSONALITY [OUTPUT]\n",
+    "usage: mrqppt [--cp437] PERSONALITY [OUTPUT]\n",
     "Prints the report of the personality file to OUTPUT (a file, made whole or not at\n"
-    "all, or a device), or to standard output. Exit status: 0 after a report, 1 when\n"
-    "the personality cannot be opened or the report cannot be written.\n",
+    "all, or a device), or to standard output. The radio text is written in UTF-8; a\n"
+    "printer device (one that is not a terminal), or any output with --cp437, gets it\n"
+    "in code page 437. Exit status: 0 after a report, 1 when the personality cannot be\n"
+    "opened or the report cannot be written.\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) return *answered;
+  const bool cp437 = argc >= 2 && std::strcmp(argv[1], "--cp437") == 0;
+  if (cp437) {
+    --argc;
+    ++argv;
+  } else if (std::optional<int> answered = mrqp::answerCommandLine(argc, argv, USAGE)) {
+    return *answered;
+  }
   if (argc < 2 || argv[1][0] == '\0') {
     std::fputs(USAGE.usage, stderr);
     return mrqp::EXIT_USAGE;
@@ -71,7 +98,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mrqppt: cannot open the personality file %s\n", path.c_str());
     return EXIT_FAILED;
   }
-  std::string text = loaded == mrqp::LoadResult::LOADED ? mrqp::personalityReport(p, path)
+  const bool printer = cp437 || (argc >= 3 ? outputIsPrinter(argv[2]) : stdoutIsPrinter());
+  const mrqp::ReportText code = printer ? mrqp::ReportText::CP437 : mrqp::ReportText::UTF8;
+  std::string text = loaded == mrqp::LoadResult::LOADED ? mrqp::personalityReport(p, path, code)
                                                     : mrqp::notAPersonalityReport(path);
   if (argc >= 3) {
     if (!writeOutput(argv[2], text)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "codetables.h"
+#include "cp437.h"
 #include "reportfields.h"
 
 namespace mrqp {
@@ -53,16 +54,18 @@ class Fragments {
   std::string text_;
 };
 
-// A text field printed with "%s": up to its NUL, never past the end of the field.
+// A text field printed with "%s": up to its NUL, never past the end of the field, in the
+// report's character set.
 template <std::size_t N>
-std::string text(const std::array<char, N>& field) {
-  return std::string(fieldText(field));
+std::string text(const std::array<char, N>& field, ReportText code) {
+  return code == ReportText::UTF8 ? cp437TextToUtf8(fieldText(field))
+                                  : std::string(fieldText(field));
 }
 
 // Integers of the report are 16 bits wide; products wrap as they would there.
 int int16Product(int a, int b) { return static_cast<std::int16_t>(a * b); }
 
-void header(Fragments& f, const Personality& p, std::string_view path) {
+void header(Fragments& f, const Personality& p, std::string_view path, ReportText code) {
   f.add("\nPersonality: %.*s", static_cast<int>(path.size()), path.data());
   if (p.radio_type < 3) {
     f.word("   ");
@@ -79,19 +82,19 @@ void header(Fragments& f, const Personality& p, std::string_view path) {
   if (!fieldText(p.last_programmed).empty()) {
     f.word("\n");
     f.label("\n", RL_LAST_PROGRAMMED, 0, ":     ");
-    f.word(text(p.last_programmed));
+    f.word(text(p.last_programmed, code));
     f.label("     ", RL_SOFTWARE_VERSION, 0, ": ");
-    f.word(text(p.software_rev));
+    f.word(text(p.software_rev, code));
     f.word("\n");
   } else {
     f.word("\n\n\n");
   }
 }
 
-void radioText(Fragments& f, const Personality& p) {
+void radioText(Fragments& f, const Personality& p, ReportText code) {
   f.label("\n", RL_RADIO_TEXT, 0, "");
   if (!fieldText(p.user_text[0]).empty()) {
-    for (const auto& line : p.user_text) f.add("\n   %s", text(line).c_str());
+    for (const auto& line : p.user_text) f.add("\n   %s", text(line, code).c_str());
   } else {
     for (std::size_t i = 0; i < p.user_text.size(); ++i) f.word("\n");
   }
@@ -278,15 +281,16 @@ void channelData(Fragments& f, const Personality& p) {
 
 }  // namespace
 
-std::string personalityReport(const Personality& record, std::string_view path) {
+std::string personalityReport(const Personality& record, std::string_view path,
+                              ReportText code) {
   Personality p = record;
   // An 8-channel record is printed as a 3-16 channel radio.
   if (p.radio_type == RT_EIGHT_CHANNEL) p.radio_type = RT_SCAN;
   bool scan = p.radio_type == RT_SCAN;
   bool plus = p.plus_installed != 0;
   Fragments f;
-  header(f, p, path);
-  radioText(f, p);
+  header(f, p, path, code);
+  radioText(f, p, code);
   radioOptions(f, p, scan, plus);
   toneTable(f, p, scan, plus);
   channelData(f, p);
@@ -301,12 +305,13 @@ std::string notAPersonalityReport(std::string_view path) {
   return f.dosText();
 }
 
-std::string reportForFileBytes(std::span<const std::uint8_t> contents, std::string_view path) {
+std::string reportForFileBytes(std::span<const std::uint8_t> contents, std::string_view path,
+                               ReportText code) {
   if (contents.size() != PERSONALITY_SIZE) return notAPersonalityReport(path);
   return personalityReport(
       decodePersonality(std::span<const std::uint8_t, PERSONALITY_SIZE>(contents.data(),
                                                                        PERSONALITY_SIZE)),
-      path);
+      path, code);
 }
 
 }  // namespace mrqp

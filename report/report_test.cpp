@@ -1,7 +1,10 @@
 #include "report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -500,6 +503,25 @@ TEST(Report, TextsStopAtTheEndOfTheirFieldsAndLineFeedsBecomeCrLf) {
   EXPECT_TRUE(contains(r, "Last programmed:     99999999999     Radio Software Version: 888\r\n"));
 }
 
+// The radio text, the date and the revision in UTF-8 for files and pipes; a printer gets the
+// record's CP437 bytes (0x82 is e acute, 0x9C the pound sign, 0xF8 the degree sign).
+TEST(Report, RecordTextInUtf8OrForAPrinterInCp437) {
+  Personality p = newPersonality(RT_SCAN, 1, 1);
+  setFieldText(p.user_text[0], "CAF\x82 caf\x82");
+  setFieldText(p.user_text[1], "\x9C""5 90\xF8");
+  setFieldText(p.last_programmed, "01/04/27");
+  setFieldText(p.software_rev, "\xE1");
+  const std::string utf8 = personalityReport(p, "CAFE.MQP");
+  EXPECT_TRUE(contains(utf8, "\r\n   CAF\u00E9 caf\u00E9\r\n   \u00A3" "5 90\u00B0\r\n")) << utf8;
+  EXPECT_TRUE(contains(utf8, "Radio Software Version: \u00DF\r\n"));
+  EXPECT_FALSE(contains(utf8, "\x82"));
+  const std::string printer = personalityReport(p, "CAFE.MQP", ReportText::CP437);
+  EXPECT_TRUE(contains(printer, "\r\n   CAF\x82 caf\x82\r\n   \x9C" "5 90\xF8\r\n"));
+  EXPECT_TRUE(contains(printer, "Radio Software Version: \xE1\r\n"));
+  // Apart from those texts the two are the same report.
+  EXPECT_EQ(utf8.size(), printer.size() + 5);
+}
+
 TEST(Report, EveryLineFeedHasItsCarriageReturn) {
   std::string r = personalityReport(scanPlusRecord(), "FIRE1.MQP");
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -612,6 +634,51 @@ TEST(ReportProgram, DeviceOutputIsWrittenDirectly) {
   EXPECT_EQ(r.out, personalityReport(twoChannelRecord(), "A.MQP"));
   r = runReport(dir, "A.MQP /dev/null");
   EXPECT_EQ(r.status, 0);
+}
+
+// The radio text reaches files, pipes and terminals in UTF-8; the record's CP437 bytes go
+// out only with --cp437 (a printer).
+TEST(ReportProgram, RadioTextInUtf8UnlessForAPrinter) {
+  test::TempDir dir;
+  Personality p = twoChannelRecord();
+  setFieldText(p.user_text[0], "caf\x82");
+  ASSERT_TRUE(savePersonality(dir.file("CAFE.MQP"), p));
+  const std::string utf8 = personalityReport(p, "CAFE.MQP");
+  const std::string cp437 = personalityReport(p, "CAFE.MQP", ReportText::CP437);
+  ASSERT_TRUE(contains(utf8, "\r\n   caf\u00E9\r\n"));
+  ASSERT_TRUE(contains(cp437, "\r\n   caf\x82\r\n"));
+  EXPECT_EQ(runReport(dir, "CAFE.MQP").out, utf8);
+  EXPECT_EQ(runReport(dir, "CAFE.MQP /dev/stdout").out, utf8);
+  EXPECT_EQ(runReport(dir, "CAFE.MQP | cat").out, utf8);
+  EXPECT_EQ(runReport(dir, "CAFE.MQP OUT.LST").status, 0);
+  EXPECT_EQ(readFile(dir.file("OUT.LST")), utf8);
+  EXPECT_EQ(runReport(dir, "--cp437 CAFE.MQP").out, cp437);
+  EXPECT_EQ(runReport(dir, "--cp437 CAFE.MQP LPT.LST").status, 0);
+  EXPECT_EQ(readFile(dir.file("LPT.LST")), cp437);
+
+  // A terminal named as the output is no printer.
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  // The slave stays open here, so that the report can be read after mrqppt ends.
+  int keep = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(keep, 0);
+  EXPECT_EQ(runReport(dir, "CAFE.MQP '" + slave + "' <&-").status, 0);
+  std::string shown;
+  pollfd pfd{master, POLLIN, 0};
+  char buf[4096];
+  while (::poll(&pfd, 1, 2000) > 0) {
+    ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    shown.append(buf, static_cast<std::size_t>(n));
+    if (shown.find("End of Data") != std::string::npos) break;
+  }
+  ::close(keep);
+  ::close(master);
+  EXPECT_TRUE(contains(shown, "caf\u00E9")) << shown;
+  EXPECT_FALSE(contains(shown, "caf\x82"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cp437.h"
+
 namespace mrqp {
 
 namespace {
@@ -218,15 +220,17 @@ std::vector<ReportField> reportFields(const Personality& record) {
   const bool scan = p.radio_type == RT_SCAN;
   const bool plus = p.plus_installed != 0;
   FieldList f(ReportSection::PROGRAMMING);
-  f.addText(std::string(RL_LAST_PROGRAMMED), fieldText(p.last_programmed));
-  f.addText(std::string(RL_SOFTWARE_VERSION), fieldText(p.software_rev));
+  // The record's own text in UTF-8, as every program writes it outside the screen.
+  f.addText(std::string(RL_LAST_PROGRAMMED), cp437TextToUtf8(fieldText(p.last_programmed)));
+  f.addText(std::string(RL_SOFTWARE_VERSION), cp437TextToUtf8(fieldText(p.software_rev)));
   f.section(ReportSection::RADIO);
   f.add("Radio", p.radio_type < 3 ? std::string(radioSizeName(p.radio_type))
                                   : "Radio type " + std::to_string(p.radio_type));
   f.add("Band", p.band < 5 ? std::string(bandName(p.band)) : "Band " + std::to_string(p.band));
   f.section(ReportSection::RADIO_TEXT);
   for (std::size_t k = 0; k < p.user_text.size(); ++k)
-    f.addText(std::string(RL_RADIO_TEXT) + " " + std::to_string(k + 1), fieldText(p.user_text[k]));
+    f.addText(std::string(RL_RADIO_TEXT) + " " + std::to_string(k + 1),
+              cp437TextToUtf8(fieldText(p.user_text[k])));
   f.section(ReportSection::RADIO_OPTIONS);
   radioOptionFields(f, p, scan, plus);
   f.section(ReportSection::TONE_TABLE);

@@ -83,7 +83,7 @@ struct ReportField {
   ReportSection section;
   int channel = 0;     // 1-16 in the channel table, else 0
   std::string label;   // "Rx T.G.", "Backlight", "Table 1 Tones A", "Loc 2 Number"
-  std::string value;   // as printed, without the blanks around it
+  std::string value;   // as printed, without the blanks around it; the record's text in UTF-8
 };
 
 // Every field the report of the record prints, in the report's order (channels last).

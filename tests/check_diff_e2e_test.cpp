@@ -76,6 +76,21 @@ TEST_F(CheckProgram, EveryFindingThenTheLastLineStatusOne) {
             "ONE.MQP: no problems found.\n");
 }
 
+// A value the editor takes with Ctrl-E (a 5 kHz step on UHF 440-470) is told, but it is
+// no refusal: the status stays 0 and the last line counts no refusal.
+TEST_F(CheckProgram, ValuesTakenWithCtrlEAreNoRefusal) {
+  Personality p = newPersonality(RT_SCAN, 1, 3);
+  p.channels[0].tx_mhz = p.channels[0].rx_mhz = 460.005;
+  ASSERT_TRUE(savePersonality(folder.file("UHF.MQP"), p));
+  ConsoleRun r = run({"UHF.MQP"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("UHF.MQP: channel 1: Tx Frequency: Incorrect channel spacing. "
+                       "(accepted with Ctrl-E)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("UHF.MQP: 0 refusals, "), std::string::npos) << r.out;
+}
+
 TEST_F(CheckProgram, UnreadableFilesStatusTwoTheOthersStillJudged) {
   ASSERT_TRUE(savePersonality(folder.file("BAD.MQP"), refusedRecord()));
   ASSERT_TRUE(writeBytes(folder.file("SHORT.MQP"), std::vector<std::uint8_t>(1277, 0)));
@@ -145,6 +160,45 @@ TEST_F(DiffProgram, FilesEqualDifferentAndTrouble) {
   ConsoleRun usage = diff({"A.MQP"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.err.find("usage: mrqpdiff"), std::string::npos);
+}
+
+// Two files that differ only in the programming date and revision are equal unless --all
+// is given, in any place on the line; the radio text is written in UTF-8.
+TEST_F(DiffProgram, AllComparesTheDateAndRadioTextIsUtf8) {
+  Personality a = master();
+  setFieldText(a.last_programmed, "04/18/25");
+  setFieldText(a.software_rev, "14");
+  Personality b = a;
+  setFieldText(b.last_programmed, "04/19/25");
+  ASSERT_TRUE(savePersonality(path("A.MQP"), a));
+  ASSERT_TRUE(savePersonality(path("B.MQP"), b));
+  EXPECT_EQ(diff({"A.MQP", "B.MQP"}).status, 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--all", "A.MQP", "B.MQP"}, {"A.MQP", "B.MQP", "--all"}}) {
+    ConsoleRun all = diff(args);
+    EXPECT_EQ(all.status, 1) << all.err;
+    EXPECT_EQ(all.out, "programming  Last programmed  04/18/25 -> 04/19/25\n");
+  }
+  setFieldText(b.user_text[0], "FLEET CAF\x82");
+  ASSERT_TRUE(savePersonality(path("B.MQP"), b));
+  ConsoleRun text = diff({"A.MQP", "B.MQP"});
+  EXPECT_EQ(text.status, 1) << text.err;
+  EXPECT_EQ(text.out, "radio text  Radio Text 1  FLEET MASTER -> FLEET CAF\u00E9\n");
+}
+
+// A word that begins with "-" is an option, never a file name: an unknown one is refused
+// with the usage, before any file is opened.
+TEST_F(DiffProgram, AnUnknownShortOptionIsNoFileName) {
+  ASSERT_TRUE(savePersonality(path("A.MQP"), master()));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-x", "A.MQP"}, {"A.MQP", "-x"}, {"A.MQP", "A.MQP", "-a"}}) {
+    ConsoleRun r = diff(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("mrqpdiff: unknown option -"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot be opened"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: mrqpdiff"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(DiffProgram, RadioHoldingTheFileIsEqualAndNothingIsWritten) {

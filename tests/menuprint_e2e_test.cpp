@@ -198,6 +198,54 @@ TEST_F(MenuPrintTest, PrintersGetExactlyTheReportFromACommandOrADevice) {
   expectNoTemporaryFiles();
 }
 
+// The radio text "café" (CP437 0x82 for the e acute): the report viewer shows it, a file
+// and a print command get it in UTF-8, and only a printer device gets the CP437 byte.
+TEST_F(MenuPrintTest, RadioTextIsUtf8ExceptOnAPrinterDevice) {
+  Personality p = recordWithOneChannel(2, 1);
+  setFieldText(p.user_text[0], "CITY caf\x82");
+  ASSERT_TRUE(savePersonality(folder + "/PATROL.MQP", p));
+  const std::string spool = dir.file("spool");
+  {
+    std::ofstream(spool) << "#!/bin/sh\ncat > \"$1\"\n";
+  }
+  ASSERT_EQ(::chmod(spool.c_str(), 0700), 0);
+  const std::string device = dir.file("lp1");
+  ASSERT_TRUE(writeBytes(device, {}));
+  auto t = startMenu({{"MRQP_LPT1", "|" + spool + " " + dir.file("spooled")},
+                      {"MRQP_LPT2", device}});
+  auto holds = [](const std::vector<std::uint8_t>& bytes, const std::string& text) {
+    return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+  };
+
+  openPrint(*t);
+  t->key("Tab");
+  ASSERT_TRUE(t->waitFor("Output to:  Screen")) << t->last().dump();
+  t->key("F1");
+  EXPECT_TRUE(t->waitFor("CITY caf\u00E9")) << t->last().dump();
+  t->key("F10");
+  EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+
+  openPrint(*t);
+  chooseFile(*t);
+  t->key("F1");
+  EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+  EXPECT_TRUE(holds(readBytes(folder + "/PATROL.LST"), "\r\n   CITY caf\u00E9\r\n"));
+
+  openPrint(*t);
+  t->key("F1");  // Printer 1, the print command
+  EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+  EXPECT_TRUE(holds(readBytes(dir.file("spooled")), "\r\n   CITY caf\u00E9\r\n"));
+
+  openPrint(*t);
+  t->key("Enter");
+  t->type("2");  // Printer 2, the device
+  t->key("F1");
+  EXPECT_TRUE(backInUtility(*t)) << t->last().dump();
+  EXPECT_TRUE(holds(readBytes(device), "\r\n   CITY caf\x82\r\n"));
+  EXPECT_FALSE(holds(readBytes(device), "\u00E9"));
+  expectNoTemporaryFiles();
+}
+
 // A print command that hangs is ended when its time is up or at Esc, with what it started
 // itself, and the notice says which; a device that refuses the data or a command that fails
 // is a failed printing, not a port that could not be opened. The keys typed meanwhile are

@@ -118,4 +118,15 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (b < 0x80) out += ch;
+    else appendUtf8(out, cp437ToUnicode(b));
+  }
+  return out;
+}
+
 }  // namespace mrqp

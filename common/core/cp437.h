@@ -26,7 +26,11 @@ int utf8Length(std::string_view text);
 // The byte where character n of UTF-8 text starts (the text's size for n at or past the end).
 std::size_t utf8Offset(std::string_view text, int n);
 
-// CP437 text as UTF-8.
+// CP437 text as UTF-8, as the screen draws it: the control range as its symbols.
 std::string cp437ToUtf8(std::string_view text);
+
+// The record's CP437 text as UTF-8 for files, pipes and other programs: ASCII as it is (a
+// line feed stays a line feed), the upper half as the characters it stands for.
+std::string cp437TextToUtf8(std::string_view text);
 
 }  // namespace mrqp

@@ -189,8 +189,12 @@ HandlerRun runHandler(Personality& p, const DispatchCase& c, const RadioTarget& 
 }
 
 void prepareRecordForSave(Personality& p, const HandlerRun& run) {
+  // The value words were stored for the radio's PLUS value; the record's own value comes
+  // back with its own words, so every reader of the file sees the codes the editor showed.
+  const bool values_plus = p.plus_installed != 0;
   if (run.restore_plus_to_0) p.plus_installed = 0;
   if (run.restore_plus_to_1) p.plus_installed = 1;
+  if ((p.plus_installed != 0) != values_plus) rederiveCodeValues(p, values_plus);
   cleanTxMarkers(p);
 }
 

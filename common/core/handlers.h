@@ -135,8 +135,9 @@ struct HandlerRun {
 HandlerRun runHandler(Personality& p, const DispatchCase& c, const RadioTarget& t);
 
 // What the write sequence does to the record before it writes the file: the restore flag
-// of the handler (to 0 after a full-layout transfer, to 1 after a Standard one), then
-// cleanTxMarkers. The result is the record as it is saved.
+// of the handler (to 0 after a full-layout transfer, to 1 after a Standard one) with the
+// Tonegate value words derived again for the PLUS value put back, then cleanTxMarkers. The
+// result is the record as it is saved: its texts and value words name the same codes.
 void prepareRecordForSave(Personality& p, const HandlerRun& run);
 
 }  // namespace mrqp

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Personality& p) { p.scan_hang_tenths = 51.0f; }, "Set as in New: scan hang time"},
         RadioWideCase{"ScanHangShortestKept", RT_SCAN, 1,
                       [](Personality& p) { p.scan_hang_tenths = 3.0f; }, ""},
+        RadioWideCase{"ScanHangLongestKept", RT_SCAN, 1,
+                      [](Personality& p) { p.scan_hang_tenths = 50.0f; }, ""},
         RadioWideCase{"ScanHangOfATwoChannelRadioKept", RT_TWO_CHANNEL, 1,
                       [](Personality& p) { p.scan_hang_tenths = 0.0f; }, ""},
         RadioWideCase{"TimerBeyond225", RT_SCAN, 1, [](Personality& p) { p.cct_steps = 16; },

@@ -282,6 +282,26 @@ TEST(RecordCheckTwoChannel, JudgesWhatTheEditorOffers) {
             }));
 }
 
+// Channel 3 of a 2-channel radio is not on its screen and not in the radio: a transmit
+// frequency out of the band without its receive side, and A.N.I. and busy lock-out without
+// the PLUS options, each refused on channel 2, are not judged there.
+TEST(RecordCheckTwoChannel, ChannelThreeIsNotJudged) {
+  ChannelEntry broken = cleanRecord(RT_TWO_CHANNEL, 0, 1).channels[1];
+  broken.tx_mhz = 139.0;
+  broken.rx_mhz = 0.0;
+  broken.ani = 1;
+  broken.busy_lockout = 1;
+  Personality on_two = cleanRecord(RT_TWO_CHANNEL, 0, 1);
+  ch(on_two, 2) = broken;
+  const std::vector<Finding> found = checkRecord(on_two);
+  ASSERT_GE(found.size(), 3u);
+  for (const Finding& f : found) EXPECT_EQ(f.channel, 2) << findingLine(f);
+  Personality on_three = cleanRecord(RT_TWO_CHANNEL, 0, 1);
+  ch(on_three, 3) = broken;
+  ch(on_three, 4).rx_mhz = 999.0;
+  EXPECT_EQ(checkRecord(on_three), std::vector<Finding>{});
+}
+
 // UHF 440-470: the 12.5 kHz raster, and 5 kHz only with Ctrl-E.
 TEST(RecordCheckUhf, FiveKilohertzOnlyWithCtrlE) {
   Personality p = newPersonality(RT_SCAN, 1, 3);

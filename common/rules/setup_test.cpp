@@ -98,5 +98,21 @@ TEST(SetupFromPersonality, TakesTheRecordsRadio) {
   EXPECT_EQ(choicesFromPersonality(p).radio_type, RT_SCAN);
 }
 
+// A band split past the table (5, or any stored word) is shown as VHF 150-174, the band
+// every record starts with; nothing is read past the five bands.
+TEST(SetupDisplayTexts, BandPastTheTableIsBandOne) {
+  for (std::uint16_t band : {std::uint16_t{5}, std::uint16_t{6}, std::uint16_t{0xFFFF}}) {
+    SetupChoices c;
+    c.radio_type = RT_SCAN;
+    c.band = band;
+    const SetupDisplay d = setupDisplay(c);
+    EXPECT_EQ(d.band_name, "VHF") << band;
+    EXPECT_EQ(d.range_text, "150 - 174") << band;
+    EXPECT_EQ(d.lower_mhz, 150.0f) << band;
+    EXPECT_EQ(d.upper_mhz, 174.0f) << band;
+    EXPECT_EQ(bandRangeText(band), "150 - 174") << band;
+  }
+}
+
 }  // namespace
 }  // namespace mrqp

@@ -151,5 +151,14 @@ TEST(Cp437, Utf8) {
   EXPECT_EQ(cp437ToUtf8(""), "");
 }
 
+// The record's text outside the screen: the upper half as its characters, ASCII and the
+// control characters (a line feed in a text line) as they are.
+TEST(Cp437, TextForFilesAndPipes) {
+  EXPECT_EQ(cp437TextToUtf8("caf\x82"), "caf\u00E9");
+  EXPECT_EQ(cp437TextToUtf8("X\nY\t\x01\x7F"), "X\nY\t\x01\x7F");
+  EXPECT_EQ(cp437TextToUtf8("\xC9\xCD\xE1\xF8\xFF"), "\u2554\u2550\u00DF\u00B0\u00A0");
+  EXPECT_EQ(cp437TextToUtf8(""), "");
+}
+
 }  // namespace
 }  // namespace mrqp

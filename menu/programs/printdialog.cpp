@@ -130,14 +130,16 @@ bool spaceFor(const std::string& folder) {
 }
 
 // Runs the report program into output; false (after its message) when there is no report.
-bool makeReport(const std::string& personality, const std::string& output) {
+// The radio text is in code page 437 for a printer device and the report viewer, which show
+// the record's bytes; UTF-8 for a file and a print command, as any other program writes it.
+bool makeReport(const std::string& personality, const std::string& output, bool cp437) {
   messageBox(MB_ATTR, "Printout being generated", MB_STANDBY);
   std::string program = suiteProgram(menuState().homeDir, "mrqppt");
   ChildIo io;
   io.quiet = true;  // its messages would land on the screen
   // A report program that ran but wrote no report is as much a problem as one that did not
   // start.
-  if (runProgram(program, reportArguments(program, personality, output), io) != 0) {
+  if (runProgram(program, reportArguments(program, personality, output, cp437), io) != 0) {
     notice("Problem with Print");
     return false;
   }
@@ -166,7 +168,7 @@ void printToPrinter(const std::string& personality) {
     notice("Could not open temporary file.");
     return;
   }
-  if (!makeReport(personality, report.path())) return;
+  if (!makeReport(personality, report.path(), !port.isCommand)) return;
   if (!parallelReady(number, port)) return;
   // A print command that hangs does not hang the menu: it has its time, and Esc stops it.
   PrintWait wait;
@@ -188,7 +190,7 @@ void printToScreen(const std::string& personality) {
     notice("Could not open temporary file.");
     return;
   }
-  if (!makeReport(personality, report.path())) return;
+  if (!makeReport(personality, report.path(), true)) return;
   showHelp(report.path(), KC_WINDOW_HELP);
 }
 
@@ -205,7 +207,7 @@ bool printToFile(const std::string& personality) {
   }
   if (!spaceFor(folderOf(out))) return true;
   if (fileExists(out) && !askYesNo("The file already exists!...Overwrite?! (Y/N)")) return true;
-  if (makeReport(personality, out)) reportWritten = reportWrittenNotice(out);
+  if (makeReport(personality, out, false)) reportWritten = reportWrittenNotice(out);
   return true;
 }
 

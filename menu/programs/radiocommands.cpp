@@ -42,7 +42,8 @@ std::vector<std::string> writerArguments(const std::string& personalityPath,
 
 std::vector<std::string> reportArguments(const std::string& program,
                                          const std::string& personalityPath,
-                                         const std::string& outputPath) {
+                                         const std::string& outputPath, bool cp437) {
+  if (cp437) return {program, "--cp437", personalityPath, outputPath};
   return {program, personalityPath, outputPath};
 }
 

@@ -30,11 +30,12 @@ std::vector<std::string> readerArguments(const std::string& personalityPath);
 std::vector<std::string> writerArguments(const std::string& personalityPath,
                                          std::string_view mode, std::string_view override,
                                          std::string_view loggedName = {});
-// The whole argument list of a report run: the program's own path as argument 0, then the
-// personality and the output file.
+// The whole argument list of a report run: the program's own path as argument 0, then
+// "--cp437" for a report in the record's own code page (a printer device, the report
+// viewer), the personality and the output file.
 std::vector<std::string> reportArguments(const std::string& program,
                                          const std::string& personalityPath,
-                                         const std::string& outputPath);
+                                         const std::string& outputPath, bool cp437 = false);
 
 // The refusal message for a name typed in the Read dialog, or empty when the reader may
 // create name.ext in the current folder: the name rules of new personality files, and no

@@ -22,6 +22,9 @@ TEST(ChildCommandLines, EachRunGetsItsArgumentsInOrder) {
   // The report program gets its own path as argument 0.
   EXPECT_EQ(reportArguments("/opt/bin/mrqppt", "/shop/FLEET.MQP", "/shop/FLEET.LST"),
             (Args{"/opt/bin/mrqppt", "/shop/FLEET.MQP", "/shop/FLEET.LST"}));
+  // A report for a printer device or the viewer keeps the record's code page.
+  EXPECT_EQ(reportArguments("/opt/bin/mrqppt", "/shop/FLEET.MQP", "/tmp/mrqp-r", true),
+            (Args{"/opt/bin/mrqppt", "--cp437", "/shop/FLEET.MQP", "/tmp/mrqp-r"}));
 }
 
 TEST(ReadName, NewFilesFollowTheNameRules) {
