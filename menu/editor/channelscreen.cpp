@@ -248,11 +248,13 @@ int tableField(WINDOW*, void*, char*, int, int) {
   return 1;
 }
 
-int typeQ4Field(WINDOW*, void*, char*, int, int) {
+int typeQ4Field(WINDOW*, void*, char*, int, int index) {
   MenuState& s = menuState();
   storeRowOptions(s.editor, s.personality);
   CheckResult r = typeQ4Check(s.personality);
-  int target = refusedField(r);
+  // A refusal of the channel being edited keeps the cursor on the decode just set, where the
+  // change can be taken back; only another channel's refusal sends it there.
+  int target = r.channel == rowChannel(s.editor, rowOf(index)) ? -1 : refusedField(r);
   showNotices(r);
   if (target >= 0) moveCursorTo(target);
   return r.accepted ? 1 : 0;

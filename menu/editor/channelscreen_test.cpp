@@ -356,6 +356,31 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereGetsThe
   EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
 }
 
+TEST_F(Editor, ADecodeRefusedForTheBusyLockOutOfItsOwnChannelKeepsTheCursorOnTheDecode) {
+  radio(2, 1, 1);
+  auto t = startNew();
+  for (int i = 0; i < 8; ++i) t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_BSY));
+  t->keys({"Tab", "Enter"});  // Bsy Yes on channel 1
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TB)) << t->capture().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
+  t->keys({"Tab", "Enter"});  // Ind Yes beside it
+  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Tx Busy lock-out already enabled"));
+  // The cursor stays on Ind, where taking the change back is one Tab.
+  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND)) << t->capture().dump();
+  t->keys({"Tab", "Enter"});
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_GRP)) << t->capture().dump();
+  saveAs(*t, "BSY");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  Record want = newRecord(2, 1, 1);
+  want.u8(channelAt(1) + BUSY, 1);  // the busy lock-out meant to stay, no decode
+  EXPECT_TRUE(sameBytes(bytes("BSY.MQP"), want.b));
+  quit(*t);
+}
+
 TEST_F(Editor, SuperAndQuickSwapWithTheFormatOfTheTable) {
   Record r = newRecord(2, 1, 1);
   r.u8(47, 1);  // table 2 is not in KT format
