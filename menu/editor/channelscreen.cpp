@@ -461,6 +461,34 @@ int exitProcedure() {
   return 0;
 }
 
+// The record as the editor would save it now (the rows of the page on screen in it), and as
+// it stood once the editor had opened it: they differ once the user has changed something.
+PersonalityBytes editedBytes() {
+  const MenuState& s = menuState();
+  Personality p = s.personality;
+  savePage(s.editor, p);
+  return encodePersonality(p);
+}
+
+PersonalityBytes openedBytes{};
+
+// Whether ending the program now would lose what the user did: a changed value, or text
+// typed into the field under the cursor.
+bool unsavedChanges() { return fieldChanged() || editedBytes() != openedBytes; }
+
+// The too-small notice asks before it quits an editor holding changes, for as long as the
+// editor runs.
+class UnsavedChangesGuard {
+ public:
+  UnsavedChangesGuard() : old_(setQuitGuard(unsavedChanges)) { openedBytes = editedBytes(); }
+  ~UnsavedChangesGuard() { setQuitGuard(old_); }
+  UnsavedChangesGuard(const UnsavedChangesGuard&) = delete;
+  UnsavedChangesGuard& operator=(const UnsavedChangesGuard&) = delete;
+
+ private:
+  QuitGuard old_;
+};
+
 }  // namespace
 
 EditorOutcome runEditor() {
@@ -486,6 +514,7 @@ EditorOutcome runEditor() {
       messageBox(MB_ATTR, openingNotice.first, MB_WAIT, openingNotice.second);
     }
     openingNotice = {};
+    UnsavedChangesGuard guard;
     int field = 0;
     for (;;) {
       bindKey(PK_F1, KC_YES);

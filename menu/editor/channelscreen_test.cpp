@@ -381,6 +381,76 @@ TEST_F(Editor, ADecodeRefusedForTheBusyLockOutOfItsOwnChannelKeepsTheCursorOnThe
   quit(*t);
 }
 
+// --- A terminal made too small -------------------------------------------------------------------
+
+constexpr const char* TOO_SMALL = "Terminal too small.";
+constexpr const char* ASK_QUIT = "Changes not saved. Y quits, N waits.";
+
+TEST_F(Editor, WithChangesTheTooSmallNoticeAsksAndEnlargingBringsTheEditorBack) {
+  radio(2, 1, 1);
+  const Record r = newRecord(2, 1, 1);
+  writeRecord("KEEP.MQP", r);
+  auto t = startChange("KEEP");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("151.805");
+  t->key("Enter");  // the receive frequency follows
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX)) << t->capture().dump();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  EXPECT_TRUE(t->last().contains("to 80 x 24 or more."));
+  t->key("Escape");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  EXPECT_TRUE(t->running());
+  t->key("n");  // waits for the resize again
+  ASSERT_TRUE(t->waitFor("F10 or Esc quits.")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains(ASK_QUIT));
+  t->key("F10");  // asks again; the resize drops the question
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->resize(80, 25);
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  // As it was: both frequencies, the cursor on the receive frequency.
+  EXPECT_EQ(t->last().text(ROW0, COL_TX, 9), "151.80500");
+  EXPECT_EQ(t->last().text(ROW0, COL_RX, 9), "151.80500");
+  EXPECT_TRUE(cursorAt(*t, ROW0, COL_RX)) << t->capture().dump();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  t->key("q");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->key("Y");
+  EXPECT_EQ(t->waitExit(5000), 0) << t->last().dump();
+  EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b));  // nothing saved
+}
+
+TEST_F(Editor, WithoutChangesTheTooSmallNoticeQuitsAtOnceButTextBeingTypedIsAChange) {
+  radio(2, 1, 1);
+  const Record r = newRecord(2, 1, 1);
+  writeRecord("KEEP.MQP", r);
+  for (const char* key : {"Escape", "F10", "q", "C-c"}) {
+    auto t = startChange("KEEP");
+    ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+    t->keys({"Enter", "Enter"});  // fields passed through unchanged change nothing
+    ASSERT_TRUE(cursorAt(*t, ROW0, COL_TXTG)) << t->capture().dump();
+    t->resize(60, 20);
+    ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+    t->key(key);
+    EXPECT_EQ(t->waitExit(5000), 0) << key << "\n" << t->last().dump();
+    EXPECT_FALSE(t->last().contains(ASK_QUIT)) << key;
+    EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b)) << key;
+  }
+  // Text typed into the field under the cursor and not yet left is a change.
+  auto t = startChange("KEEP");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("4");
+  ASSERT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_TX, 2) == "4 "; }));
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  t->key("Escape");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->key("y");
+  EXPECT_EQ(t->waitExit(5000), 0) << t->last().dump();
+  EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b));
+}
+
 TEST_F(Editor, SuperAndQuickSwapWithTheFormatOfTheTable) {
   Record r = newRecord(2, 1, 1);
   r.u8(47, 1);  // table 2 is not in KT format
