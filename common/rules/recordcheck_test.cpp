@@ -76,6 +76,19 @@ TEST_P(RecordCheck, FindsTheBrokenRuleWithTheEditorsMessage) {
   EXPECT_EQ(checkRecord(p), k.expected);
 }
 
+// Each finding names a field the editor can take the cursor to, on the finding's own screen.
+TEST_P(RecordCheck, EachFindingNamesAFieldOfItsScreen) {
+  const RecordCase& k = GetParam();
+  Personality p = cleanRecord();
+  k.breakRule(p);
+  for (const Finding& f : checkRecord(p)) {
+    const FieldPlace place = findingPlace(f);
+    EXPECT_NE(place.field, RecordField::NONE) << findingLine(f);
+    EXPECT_EQ(fieldScreen(place.field), f.channel != 0 ? SCREEN_CHANNELS : f.screen)
+        << findingLine(f);
+  }
+}
+
 ChannelEntry& ch(Personality& p, int number) {
   return p.channels[static_cast<std::size_t>(number - 1)];
 }
@@ -302,6 +315,39 @@ TEST(RecordCheckOpening, ScanRadioHasPlus) {
   ch(p, 1).busy_lockout = 1;
   EXPECT_EQ(openedRecord(p).plus_installed, 1);
   EXPECT_TRUE(checkRecord(p).empty());
+}
+
+TEST(FindingPlace, TheFieldAndItsTableOrLocation) {
+  struct Case {
+    Finding finding;
+    FieldPlace place;
+    const char* text;
+  };
+  const Case cases[] = {
+      {at(16, "Rx Frequency", "x"), {RecordField::RX_FREQ, 0},
+       "Channel Data Screen, channel 16, Rx Frequency"},
+      {at(2, "Bsy", "x"), {RecordField::BUSY, 0}, "Channel Data Screen, channel 2, Bsy"},
+      {on(SCREEN_DIALING, "location 3 Start Gap", "x"), {RecordField::DIAL_START_GAP, 2},
+       "Automatic Dialing Table, location 3 Start Gap"},
+      {on(SCREEN_DIALING, "location 1 Number", "x"), {RecordField::DIAL_NUMBER, 0},
+       "Automatic Dialing Table, location 1 Number"},
+      {on(SCREEN_TONE_TABLE, "Table 2 Tone D", "x"), {RecordField::TONE_D, 1},
+       "Type-Q4 Tone Table, Table 2 Tone D"},
+      {on(SCREEN_ANI, "Home Channel", "x"), {RecordField::HOME_CHANNEL, 0},
+       "A.N.I. Options, Home Channel"},
+      {on(SCREEN_SCAN, "Priority 1 is Channel", "x"), {RecordField::PRIORITY_CHANNEL, 0},
+       "Scan Options, Priority 1 is Channel"},
+      {on(SCREEN_RADIO_OPTIONS, "Carrier Control Timer", "x"), {RecordField::CCT, 0},
+       "Radio Options, Carrier Control Timer"},
+      // A label of another screen, or no field at all.
+      {on(SCREEN_SCAN, "Home Channel", "x"), {}, "Scan Options, Home Channel"},
+      {on(SCREEN_DIALING, "location 4 Number", "x"), {}, "Automatic Dialing Table, location 4 Number"},
+      {at(1, "Xtal", "x"), {}, "Channel Data Screen, channel 1, Xtal"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(findingPlace(c.finding), c.place) << c.text;
+    EXPECT_EQ(findingPlaceText(c.finding), c.text);
+  }
 }
 
 TEST(FindingLine, NamesChannelOrScreenFieldAndMessage) {
