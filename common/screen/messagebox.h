@@ -13,12 +13,13 @@ inline constexpr int MB_STANDBY = 1;  // "Please Stand By.", no beep, does not w
 inline constexpr int MB_CHOICE = 2;   // "Please enter choice.", beeps, does not wait
 inline constexpr int MB_YES_NO = 3;   // "Press 'Y' to continue, 'N' to return.", beeps, does not wait
 
-// Shows the box: text (and secondText below it when not empty) in attr, the kind's prompt.
+// Shows the box: text (and secondText and thirdText below it when not empty) in attr, the
+// kind's prompt.
 // The screen image is put back afterwards without updating the terminal, so a box that does
 // not wait stays visible until the caller's next update. Returns non-zero, or 0 when the box
 // could not be made (nothing shown, nothing waited for).
 int messageBox(std::uint8_t attr, std::string_view text, int kind,
-               std::string_view secondText = {});
+               std::string_view secondText = {}, std::string_view thirdText = {});
 
 // A stand-by box that also shows how far a long job has got: a bar and "done of total" under
 // the prompt. Call it again as the work moves on; like MB_STANDBY it does not wait and leaves
