@@ -379,6 +379,41 @@ bool hasRefusal(const std::vector<Finding>& findings) {
   return false;
 }
 
+std::optional<Finding> firstRefusal(const std::vector<Finding>& findings, std::string_view screen,
+                                    int firstChannel, int lastChannel) {
+  for (const Finding& f : findings) {
+    if (f.kind != FindingKind::REFUSAL) continue;
+    const bool onChannels = f.channel != 0;
+    if (onChannels != (screen == SCREEN_CHANNELS)) continue;
+    if (onChannels ? f.channel >= firstChannel && f.channel <= lastChannel : f.screen == screen)
+      return f;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (word.empty()) break;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word.substr(0, width - line.size());
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 std::string findingLine(const Finding& f) {
   std::string line = f.channel != 0 ? "channel " + std::to_string(f.channel) : std::string(f.screen);
   line += ": ";

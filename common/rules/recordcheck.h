@@ -5,6 +5,7 @@
 // after. The result is a list of findings, each the editor's message at a channel or screen
 // field.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,15 @@ std::vector<Finding> checkRecord(const Personality& file);
 
 // True when a finding is a refusal.
 bool hasRefusal(const std::vector<Finding>& findings);
+
+// The first refusal on a screen: for SCREEN_CHANNELS one of channels firstChannel to
+// lastChannel (1-based), for another screen one of its fields; none when there is none.
+std::optional<Finding> firstRefusal(const std::vector<Finding>& findings, std::string_view screen,
+                                    int firstChannel = 1, int lastChannel = CHANNEL_COUNT);
+
+// The text of a finding in lines of at most width characters, broken between words (a word
+// longer than a line is cut).
+std::vector<std::string> wrapText(std::string_view text, std::size_t width);
 
 // One finding as a line: "channel 2: Bsy: Tx Busy lock-out already enabled on this channel.",
 // "Scan Options: Scan Hang Time (seconds): ..."; advice ends in " (advice)", a value the

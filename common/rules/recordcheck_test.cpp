@@ -362,5 +362,43 @@ TEST(FindingLine, NamesChannelOrScreenFieldAndMessage) {
   EXPECT_TRUE(hasRefusal({at(1, "STE", "x", ADVISED), at(1, "Bsy", "y")}));
 }
 
+// What leaving a screen judges: the first refusal of that screen (of the page's channels on
+// the channel data screen); advice and Ctrl-E values never hold the user back.
+TEST(FirstRefusal, OfTheScreenOrTheChannelsOnThePage) {
+  const std::vector<Finding> findings = {
+      at(2, "STE", "a", ADVISED),
+      at(3, "Tx Frequency", "b", CTRL_E),
+      at(10, "Bsy", "c"),
+      on(SCREEN_SCAN, "Scan Hang Time (seconds)", "d", ADVISED),
+      on(SCREEN_DIALING, "location 3 Start Gap", "e"),
+      on(SCREEN_DIALING, "location 3 Digit Length", "f"),
+  };
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS), findings[2]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS, 1, 8), std::nullopt);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS, 9, 16), findings[2]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_DIALING), findings[4]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_SCAN), std::nullopt);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_ANI), std::nullopt);
+}
+
+TEST(WrapText, BreaksBetweenWordsWithinTheWidth) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Value is not divisable by 100", 57, {"Value is not divisable by 100"}},
+      {"Can not make selection. PLUS options not installed in this radio. See MTB #########", 57,
+       {"Can not make selection. PLUS options not installed in", "this radio. See MTB #########"}},
+      {"abc def", 7, {"abc def"}},
+      {"abc def", 6, {"abc", "def"}},
+      {"abcdefgh ij", 4, {"abcd", "ij"}},
+      {"  two  blanks ", 20, {"two blanks"}},
+      {"", 10, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
+}
+
 }  // namespace
 }  // namespace mrqp

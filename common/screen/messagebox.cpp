@@ -41,7 +41,12 @@ bool drawBox(std::uint8_t attr, std::string_view text, int kind, std::string_vie
   if (!win) return false;
   drawFrame(win, 0, 0, height, MB_WIDTH, 0x4F, FrameStyle::Single);
   setAttr(win, attr);
+  // The lines start where the first is centred; when a later one would then run into the
+  // right frame, they all start where the longest is centred.
   int col = messageTextColumn(text);
+  const std::size_t longer = std::max(secondText.size(), thirdText.size());
+  if (col + static_cast<int>(longer) > MB_WIDTH - 2)
+    col = std::min(col, messageTextColumn(secondText.size() > thirdText.size() ? secondText : thirdText));
   printLine(win, 2, col, text);
   if (lines > 1) printLine(win, 3, col, secondText);
   if (lines > 2) printLine(win, 4, col, thirdText);

@@ -14,7 +14,8 @@ inline constexpr int MB_CHOICE = 2;   // "Please enter choice.", beeps, does not
 inline constexpr int MB_YES_NO = 3;   // "Press 'Y' to continue, 'N' to return.", beeps, does not wait
 
 // Shows the box: text (and secondText and thirdText below it when not empty) in attr, the
-// kind's prompt.
+// kind's prompt. The lines start where the first is centred, or where the longest is when a
+// later line would otherwise run into the right frame.
 // The screen image is put back afterwards without updating the terminal, so a box that does
 // not wait stays visible until the caller's next update. Returns non-zero, or 0 when the box
 // could not be made (nothing shown, nothing waited for).

@@ -1016,7 +1016,7 @@ TEST_F(Editor, ValueAcceptedWithCtrlEStaysAcceptedUntilEdited) {
   quit(*t);
 }
 
-TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
+TEST_F(Editor, ShippedFire1OfBeforeGetsItsRefusedFieldsMendedAndSaved) {
   // The FIRE1 shipped before: channels 1 and 2 have Tx busy lock-out beside a Type-Q4 decode.
   std::vector<std::uint8_t> old =
       test::readBytes(std::string(MRQP_SOURCE_DIR) + "/tests/fixtures/OLDFIRE1.MQP");
@@ -1034,12 +1034,37 @@ TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_TB)) << t->capture().dump();
   t->key("F10");
   ASSERT_TRUE(t->waitFor("Save Personality"));
-  t->key("F1");  // the save check finds channel 2
-  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("F1");  // the save check finds channel 2, and says where
+  ASSERT_TRUE(t->waitFor("Channel Data Screen, channel 2, Bsy")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("T-Q4 enabled on this channel, busy not allowed")) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Save Personality"));
   ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_BSY)) << t->capture().dump();
   t->keys({"Tab", "F10"});
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  // Its dialing table has digit times below 100 ms: the save opens that screen, the cursor on
+  // the first of them, over the radio options as F7 and F8 open it.
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Automatic Dialing Table, location 1 Digit Length")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("Valid range is 100 msec to 5000 msec")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(2, "L3-D")) << t->last().dump();
+  ASSERT_TRUE(cursorAt(*t, 12, 51)) << t->capture().dump();
+  for (const char* ms : {"100", "100"}) {
+    t->type(ms);
+    t->key("Enter");
+  }
+  ASSERT_TRUE(cursorAt(*t, 14, 28)) << t->capture().dump();  // location 2's number
+  t->key("Enter");
+  for (const char* ms : {"200", "100", "100"}) {
+    t->type(ms);
+    t->key("Enter");
+  }
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForRow(2, "L2-B")) << t->last().dump();  // the radio options
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForRow(2, "L1-B")) << t->last().dump();
+  t->key("F10");
   ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
   t->key("F1");
   ASSERT_TRUE(t->waitFor("File exists. Press 'Y' to overwrite")) << t->last().dump();
@@ -1048,6 +1073,9 @@ TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
   std::vector<std::uint8_t> mended = old;
   mended[channelAt(1) + BUSY] = 0;
   mended[channelAt(2) + BUSY] = 0;
+  // Location 1's digit length and gap, location 2's start gap, digit length and gap.
+  for (int at : {946 + 16, 946 + 18, 966 + 16, 966 + 18}) mended[static_cast<std::size_t>(at)] = 100;
+  mended[966 + 14] = 200;
   EXPECT_TRUE(sameBytes(bytes("FIRE1.MQP"), mended));
   quit(*t);
 }
