@@ -104,9 +104,18 @@ class LeaveCheck : public ::testing::Test {
     return t.waitUntil([&](const Screen&) { return t.cursor() == std::make_pair(row, col); }, 8000);
   }
 
-  // The notice with all of its lines, answered with Enter.
+  // The notice with all of its lines, each inside the box's frame (screen columns 10 to 70),
+  // answered with Enter.
   static void notice(Terminal& t, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ASSERT_TRUE(t.waitFor(line)) << line << "\n" << t.last().dump();
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(t.waitFor(line)) << line << "\n" << t.last().dump();
+      const Screen& s = t.last();
+      for (int r = 0; r < s.rows(); ++r) {
+        if (s.row(r).find(line) == std::string::npos) continue;
+        EXPECT_EQ(s.cell(r, 70).ch, U'\u2502') << line << "\n" << s.dump();
+        EXPECT_EQ(s.cell(r, 10).ch, U'\u2502') << line << "\n" << s.dump();
+      }
+    }
     t.key("Enter");
     ASSERT_TRUE(t.waitForGone("Press enter to continue.")) << t.last().dump();
   }
