@@ -9,6 +9,7 @@
 #include "directory.h"
 #include "editorstate.h"
 #include "personality.h"
+#include "recordcheck.h"
 #include "setup.h"
 
 // The curses window type, without curses itself.
@@ -32,6 +33,9 @@ struct MenuState {
   std::array<bool, CHANNEL_COUNT> channelInUse{};
   std::string txTgOverride = std::string(CHANNEL_COUNT, 'F');
   EditorState editor;        // the editor's screen rows and screen-side values
+  // The refusal whose screen the editor opens next, with the cursor on its field (a save
+  // refused for it); taken by the screen that shows the field.
+  std::optional<Finding> openAt;
   bool utilityMode = false;
   DirectoryPage page;
   WINDOW* titleWindow = nullptr;   // 5 lines at row 0

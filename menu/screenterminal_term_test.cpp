@@ -169,6 +169,7 @@ TEST_F(ScreenTerminal, TheTooSmallNoticeIsLeftWithF10EscQOrCtrlC) {
       auto t = start(argv, 60, 20);
       ASSERT_TRUE(t->waitFor(TOO_SMALL)) << argv[0] << "\n" << t->last().dump();
       EXPECT_TRUE(t->capture().contains("F10 or Esc quits."));
+      EXPECT_TRUE(t->last().contains("to 80 x 24 or more.")) << argv[0];  // the size that works
       t->key(key);
       EXPECT_EQ(t->waitExit(5000), 0) << argv[0] << " " << key << "\n" << t->last().dump();
       // The terminal is given back: the program's alternate screen is gone.

@@ -812,6 +812,11 @@ int editField(Form* form, FormField* field, int index) {
           break;
         }
         bool done = checked && form->page_fn(f.buf, key, form, index) != 0;
+        // a page function that refuses because of another field sends the cursor there
+        if (!done && s.moveTo >= 0) {
+          result = key;
+          break;
+        }
         // the page function may have given the field a new text
         resume(true, 0);
         show();

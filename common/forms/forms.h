@@ -53,7 +53,8 @@ using FieldCheck = int (*)(WINDOW* win, void* value, char* buf, int key, int ind
 // KC_BACK ends the field and the form; anything else goes on editing the same field.
 using KeyHandler = int (*)(char* buf, int key, Form* form, int index);
 // Page function for PgUp/PgDn, same arguments: non-zero when the form's contents changed
-// (the form then restarts at its first field).
+// (the form then restarts at its first field); 0 keeps the page, and after moveCursorTo the
+// cursor goes to that field.
 using PageFn = int (*)(char* buf, int key, Form* form, int index);
 
 struct FormField {

@@ -12,20 +12,70 @@ namespace mrqp {
 
 namespace {
 
-// Column labels of the channel data screen.
-constexpr std::string_view FIELD_TX_FREQ = "Tx Frequency";
-constexpr std::string_view FIELD_RX_FREQ = "Rx Frequency";
-constexpr std::string_view FIELD_TX_TG = "Tx Tonegate";
-constexpr std::string_view FIELD_RX_TG = "Rx Tonegate";
-constexpr std::string_view FIELD_STE = "STE";
-constexpr std::string_view FIELD_ANI = "ANI";
-constexpr std::string_view FIELD_BUSY = "Bsy";
-constexpr std::string_view FIELD_IND = "Ind";
-constexpr std::string_view FIELD_GRP = "Grp";
-constexpr std::string_view FIELD_SPR = "Spr";
-constexpr std::string_view FIELD_QCK = "Qck";
+// Every field a finding can name: its screen and label. A tone's name starts with its table
+// ("Table 1 Tone A"), a dialing time's with its location ("location 3 Start Gap").
+struct FieldName {
+  RecordField field;
+  std::string_view screen;
+  std::string_view label;
+};
 
-constexpr std::array<std::string_view, 4> TONE_NAMES = {"Tone A", "Tone B", "Tone C", "Tone D"};
+constexpr std::array<FieldName, 28> FIELD_NAMES = {{
+    {RecordField::TX_FREQ, SCREEN_CHANNELS, "Tx Frequency"},
+    {RecordField::RX_FREQ, SCREEN_CHANNELS, "Rx Frequency"},
+    {RecordField::TX_TG, SCREEN_CHANNELS, "Tx Tonegate"},
+    {RecordField::RX_TG, SCREEN_CHANNELS, "Rx Tonegate"},
+    {RecordField::STE, SCREEN_CHANNELS, "STE"},
+    {RecordField::ANI, SCREEN_CHANNELS, "ANI"},
+    {RecordField::BUSY, SCREEN_CHANNELS, "Bsy"},
+    {RecordField::IND, SCREEN_CHANNELS, "Ind"},
+    {RecordField::GRP, SCREEN_CHANNELS, "Grp"},
+    {RecordField::SPR, SCREEN_CHANNELS, "Spr"},
+    {RecordField::QCK, SCREEN_CHANNELS, "Qck"},
+    {RecordField::CCT, SCREEN_RADIO_OPTIONS, "Carrier Control Timer"},
+    {RecordField::REF_OSC, SCREEN_RADIO_OPTIONS, "Standard REF. OSC"},
+    {RecordField::TONE_A, SCREEN_TONE_TABLE, "Tone A"},
+    {RecordField::TONE_B, SCREEN_TONE_TABLE, "Tone B"},
+    {RecordField::TONE_C, SCREEN_TONE_TABLE, "Tone C"},
+    {RecordField::TONE_D, SCREEN_TONE_TABLE, "Tone D"},
+    {RecordField::ANI_CODE, SCREEN_ANI, "A.N.I. Code"},
+    {RecordField::ANI_DELAY, SCREEN_ANI, "PTT A.N.I. Delay (msec)"},
+    {RecordField::EMERGENCY_REPEATS, SCREEN_ANI, "How many repeat xmits"},
+    {RecordField::EMERGENCY_GAP, SCREEN_ANI, "Delay between repeats"},
+    {RecordField::HOME_CHANNEL, SCREEN_ANI, "Home Channel"},
+    {RecordField::DIAL_NUMBER, SCREEN_DIALING, "Number"},
+    {RecordField::DIAL_START_GAP, SCREEN_DIALING, "Start Gap"},
+    {RecordField::DIAL_DIGIT_LENGTH, SCREEN_DIALING, "Digit Length"},
+    {RecordField::DIAL_GAP, SCREEN_DIALING, "Gap Length"},
+    {RecordField::HANG_TIME, SCREEN_SCAN, "Scan Hang Time (seconds)"},
+    {RecordField::PRIORITY_CHANNEL, SCREEN_SCAN, "Priority 1 is Channel"},
+}};
+
+const FieldName* nameOf(RecordField field) {
+  for (const FieldName& n : FIELD_NAMES)
+    if (n.field == field) return &n;
+  return nullptr;
+}
+
+// How many tables or locations a field has.
+int placesOf(std::string_view screen) {
+  if (screen == SCREEN_TONE_TABLE) return 2;
+  if (screen == SCREEN_DIALING) return DIAL_COUNT;
+  return 1;
+}
+
+// The field's name in a finding; index is its table or location (0-based).
+std::string fieldName(RecordField field, int index = 0) {
+  const FieldName* n = nameOf(field);
+  if (!n) return {};
+  std::string prefix;
+  if (n->screen == SCREEN_TONE_TABLE) prefix = "Table " + std::to_string(index + 1) + " ";
+  if (n->screen == SCREEN_DIALING) prefix = "location " + std::to_string(index + 1) + " ";
+  return prefix + std::string(n->label);
+}
+
+constexpr std::array<RecordField, 4> TONE_FIELDS = {RecordField::TONE_A, RecordField::TONE_B,
+                                                    RecordField::TONE_C, RecordField::TONE_D};
 
 // A number as the editor's number fields show it: six decimals.
 std::string shownNumber(double v) {
@@ -126,16 +176,16 @@ void checkTypedColumns(Findings& out, const Personality& p, int c, BandLimits ba
   const ChannelEntry& ch = p.channels[static_cast<std::size_t>(c)];
   const std::string tx = ch.tx_mhz != 0.0 ? shownNumber(ch.tx_mhz) : std::string();
   const std::string rx = ch.rx_mhz != 0.0 ? shownNumber(ch.rx_mhz) : std::string();
-  judgeTyped(out, c, FIELD_TX_FREQ, [&](bool ctrlE) {
+  judgeTyped(out, c, fieldName(RecordField::TX_FREQ), [&](bool ctrlE) {
     Scratch s(p, c);
     return txFrequencyCheck(s.edit(), tx, ctrlE, band);
   });
-  judgeTyped(out, c, FIELD_RX_FREQ, [&](bool ctrlE) {
+  judgeTyped(out, c, fieldName(RecordField::RX_FREQ), [&](bool ctrlE) {
     Scratch s(p, c);
     return rxFrequencyCheck(s.edit(), rx, ctrlE, band);
   });
   for (bool transmit : {true, false}) {
-    judgeTyped(out, c, transmit ? FIELD_TX_TG : FIELD_RX_TG, [&](bool ctrlE) {
+    judgeTyped(out, c, fieldName(transmit ? RecordField::TX_TG : RecordField::RX_TG), [&](bool ctrlE) {
       Scratch s(p, c);
       const ChannelRow& r = s.e.rows[static_cast<std::size_t>(s.row)];
       const char* text = transmit ? r.tx_tg : r.rx_tg;
@@ -152,9 +202,9 @@ void checkOptionColumns(Findings& out, const Personality& p, int c) {
   e.currentPage = c / CHANNEL_ROWS;
   loadPage(e, p);
   const int row = c % CHANNEL_ROWS;
-  out.channelResult(c, FIELD_STE, steCheck(p, e, row));
-  out.channelResult(c, FIELD_ANI, aniCheck(p, e, row));
-  out.channelResult(c, FIELD_BUSY, busyCheck(p, e, row));
+  out.channelResult(c, fieldName(RecordField::STE), steCheck(p, e, row));
+  out.channelResult(c, fieldName(RecordField::ANI), aniCheck(p, e, row));
+  out.channelResult(c, fieldName(RecordField::BUSY), busyCheck(p, e, row));
 }
 
 // The Type-Q4 check of one decode of channel c: the check over a record that holds that
@@ -162,13 +212,13 @@ void checkOptionColumns(Findings& out, const Personality& p, int c) {
 void checkDecodes(Findings& out, const Personality& p, int c) {
   const ChannelEntry& ch = p.channels[static_cast<std::size_t>(c)];
   struct Decode {
-    std::string_view field;
+    RecordField field;
     std::uint8_t ChannelEntry::*flag;
   };
-  constexpr std::array<Decode, 4> DECODES = {{{FIELD_IND, &ChannelEntry::tq4_individual},
-                                             {FIELD_SPR, &ChannelEntry::tq4_super},
-                                             {FIELD_QCK, &ChannelEntry::tq4_quick},
-                                             {FIELD_GRP, &ChannelEntry::tq4_group}}};
+  constexpr std::array<Decode, 4> DECODES = {{{RecordField::IND, &ChannelEntry::tq4_individual},
+                                             {RecordField::SPR, &ChannelEntry::tq4_super},
+                                             {RecordField::QCK, &ChannelEntry::tq4_quick},
+                                             {RecordField::GRP, &ChannelEntry::tq4_group}}};
   for (const Decode& d : DECODES) {
     if (ch.*d.flag == 0) continue;
     Personality alone = p;
@@ -179,7 +229,7 @@ void checkDecodes(Findings& out, const Personality& p, int c) {
     CheckResult r = typeQ4Check(alone);
     if (r.accepted || r.notices.empty()) continue;
     const bool busy = r.notices.front().text == MSG_TQ4_BUSY;
-    out.channel(c, busy ? FIELD_BUSY : d.field, noticeText(r.notices.front()),
+    out.channel(c, fieldName(busy ? RecordField::BUSY : d.field), noticeText(r.notices.front()),
                 FindingKind::REFUSAL);
   }
 }
@@ -194,32 +244,32 @@ void checkPair(Findings& out, const Personality& p, int c) {
   ch.tq4_individual = ch.tq4_group = ch.tq4_super = ch.tq4_quick = 0;
   CheckResult r = saveCheck(alone);
   if (!r.accepted && !r.notices.empty())
-    out.channel(c, FIELD_RX_FREQ, noticeText(r.notices.front()), FindingKind::REFUSAL);
+    out.channel(c, fieldName(RecordField::RX_FREQ), noticeText(r.notices.front()), FindingKind::REFUSAL);
 }
 
 void checkRadioOptions(Findings& out, const Personality& p) {
   Personality w = p;
   const std::int16_t seconds = cctSecondsShown(p);
-  out.verdict(SCREEN_RADIO_OPTIONS, "Carrier Control Timer",
+  out.verdict(SCREEN_RADIO_OPTIONS, fieldName(RecordField::CCT),
               cctCheck(w, seconds != 0 ? std::to_string(seconds) : std::string()));
-  out.verdict(SCREEN_RADIO_OPTIONS, "Standard REF. OSC", refOscAdvice(p));
+  out.verdict(SCREEN_RADIO_OPTIONS, fieldName(RecordField::REF_OSC), refOscAdvice(p));
 }
 
 void checkToneTable(Findings& out, const Personality& p) {
   struct Table {
-    const char* name;
     const std::array<double, 4>& tones;
     std::uint8_t notKt;
   };
-  const std::array<Table, 2> tables = {{{"Table 1", p.tq4_table1_tones, p.tq4_table1_not_kt},
-                                        {"Table 2", p.tq4_table2_tones, p.tq4_table2_not_kt}}};
-  for (const Table& t : tables) {
+  const std::array<Table, 2> tables = {{{p.tq4_table1_tones, p.tq4_table1_not_kt},
+                                        {p.tq4_table2_tones, p.tq4_table2_not_kt}}};
+  for (std::size_t table = 0; table < tables.size(); ++table) {
+    const Table& t = tables[table];
     for (std::size_t k = 0; k < t.tones.size(); ++k) {
       if (k == 3 && !toneDShown(t.notKt)) continue;
       const double hz = t.tones[k];
       // The field holds the tone as it shows it.
       const double shown = hz != 0.0 ? std::strtod(shownNumber(hz).c_str(), nullptr) : 0.0;
-      out.verdict(SCREEN_TONE_TABLE, std::string(t.name) + " " + std::string(TONE_NAMES[k]),
+      out.verdict(SCREEN_TONE_TABLE, fieldName(TONE_FIELDS[k], static_cast<int>(table)),
                   toneCheck(shown));
     }
   }
@@ -229,36 +279,42 @@ void checkAni(Findings& out, const Personality& p) {
   if (!aniAvailable(p).accepted) return;
   Personality w = p;
   const AniRows rows = aniLayout(w);
-  out.verdict(SCREEN_ANI, "A.N.I. Code", aniCodeCheck(w.ani_code));
-  out.verdict(SCREEN_ANI, "PTT A.N.I. Delay (msec)", aniDelayCheck(w, aniDelayShown(p)));
+  out.verdict(SCREEN_ANI, fieldName(RecordField::ANI_CODE), aniCodeCheck(w.ani_code));
+  out.verdict(SCREEN_ANI, fieldName(RecordField::ANI_DELAY), aniDelayCheck(w, aniDelayShown(p)));
   if (rows.emergencyRows) {
-    out.verdict(SCREEN_ANI, "How many repeat xmits", oneToFifteenCheck(w.emergency_repeats));
-    out.verdict(SCREEN_ANI, "Delay between repeats", oneToFifteenCheck(w.emergency_gap));
+    out.verdict(SCREEN_ANI, fieldName(RecordField::EMERGENCY_REPEATS),
+                oneToFifteenCheck(w.emergency_repeats));
+    out.verdict(SCREEN_ANI, fieldName(RecordField::EMERGENCY_GAP),
+                oneToFifteenCheck(w.emergency_gap));
   }
   if (rows.homeChannel)
-    out.verdict(SCREEN_ANI, "Home Channel", homeChannelCheck(w, channelShown(w.home_channel)));
+    out.verdict(SCREEN_ANI, fieldName(RecordField::HOME_CHANNEL),
+                homeChannelCheck(w, channelShown(w.home_channel)));
 }
 
 void checkDialing(Findings& out, const Personality& p) {
   if (!dialerAvailable(p).accepted) return;
   for (std::size_t k = 0; k < p.dial_table.size(); ++k) {
     const DialEntry& d = p.dial_table[k];
-    const std::string where = "location " + std::to_string(k + 1) + " ";
-    out.verdict(SCREEN_DIALING, where + "Number", dialDigitsCheck(fieldText(d.digits)));
-    out.verdict(SCREEN_DIALING, where + "Start Gap", dialTimeCheck(d.start_gap_ms, d));
-    out.verdict(SCREEN_DIALING, where + "Digit Length", dialTimeCheck(d.digit_len_ms, d));
-    out.verdict(SCREEN_DIALING, where + "Gap Length", dialTimeCheck(d.gap_ms, d));
+    const int at = static_cast<int>(k);
+    out.verdict(SCREEN_DIALING, fieldName(RecordField::DIAL_NUMBER, at),
+                dialDigitsCheck(fieldText(d.digits)));
+    out.verdict(SCREEN_DIALING, fieldName(RecordField::DIAL_START_GAP, at),
+                dialTimeCheck(d.start_gap_ms, d));
+    out.verdict(SCREEN_DIALING, fieldName(RecordField::DIAL_DIGIT_LENGTH, at),
+                dialTimeCheck(d.digit_len_ms, d));
+    out.verdict(SCREEN_DIALING, fieldName(RecordField::DIAL_GAP, at), dialTimeCheck(d.gap_ms, d));
   }
 }
 
 void checkScan(Findings& out, const Personality& p) {
   if (!scanAvailable(p).accepted) return;
   Personality w = p;
-  out.verdict(SCREEN_SCAN, "Scan Hang Time (seconds)",
+  out.verdict(SCREEN_SCAN, fieldName(RecordField::HANG_TIME),
               hangTimeCheck(w, shownNumber(static_cast<double>(hangSecondsShown(p)))));
   if (scanModeLayout(w)) {
     // Judged as the screen is left: with no channel in use nothing could be chosen.
-    out.verdict(SCREEN_SCAN, "Priority 1 is Channel",
+    out.verdict(SCREEN_SCAN, fieldName(RecordField::PRIORITY_CHANNEL),
                 priorityChannelCheck(w, channelShown(w.priority1_channel), true));
   }
 }
@@ -296,10 +352,66 @@ std::vector<Finding> checkRecord(const Personality& file) {
   return out.take();
 }
 
+FieldPlace findingPlace(const Finding& f) {
+  const std::string_view screen = f.channel != 0 ? SCREEN_CHANNELS : f.screen;
+  for (const FieldName& n : FIELD_NAMES) {
+    if (n.screen != screen) continue;
+    for (int i = 0; i < placesOf(n.screen); ++i)
+      if (fieldName(n.field, i) == f.field) return {n.field, i};
+  }
+  return {};
+}
+
+std::string_view fieldScreen(RecordField field) {
+  const FieldName* n = nameOf(field);
+  return n ? n->screen : std::string_view();
+}
+
+std::string findingPlaceText(const Finding& f) {
+  if (f.channel != 0)
+    return std::string(SCREEN_CHANNELS) + ", channel " + std::to_string(f.channel) + ", " + f.field;
+  return std::string(f.screen) + ", " + f.field;
+}
+
 bool hasRefusal(const std::vector<Finding>& findings) {
   for (const Finding& f : findings)
     if (f.kind == FindingKind::REFUSAL) return true;
   return false;
+}
+
+std::optional<Finding> firstRefusal(const std::vector<Finding>& findings, std::string_view screen,
+                                    int firstChannel, int lastChannel) {
+  for (const Finding& f : findings) {
+    if (f.kind != FindingKind::REFUSAL) continue;
+    const bool onChannels = f.channel != 0;
+    if (onChannels != (screen == SCREEN_CHANNELS)) continue;
+    if (onChannels ? f.channel >= firstChannel && f.channel <= lastChannel : f.screen == screen)
+      return f;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (word.empty()) break;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word.substr(0, width - line.size());
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 std::string findingLine(const Finding& f) {

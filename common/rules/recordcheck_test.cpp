@@ -76,6 +76,19 @@ TEST_P(RecordCheck, FindsTheBrokenRuleWithTheEditorsMessage) {
   EXPECT_EQ(checkRecord(p), k.expected);
 }
 
+// Each finding names a field the editor can take the cursor to, on the finding's own screen.
+TEST_P(RecordCheck, EachFindingNamesAFieldOfItsScreen) {
+  const RecordCase& k = GetParam();
+  Personality p = cleanRecord();
+  k.breakRule(p);
+  for (const Finding& f : checkRecord(p)) {
+    const FieldPlace place = findingPlace(f);
+    EXPECT_NE(place.field, RecordField::NONE) << findingLine(f);
+    EXPECT_EQ(fieldScreen(place.field), f.channel != 0 ? SCREEN_CHANNELS : f.screen)
+        << findingLine(f);
+  }
+}
+
 ChannelEntry& ch(Personality& p, int number) {
   return p.channels[static_cast<std::size_t>(number - 1)];
 }
@@ -324,6 +337,39 @@ TEST(RecordCheckOpening, ScanRadioHasPlus) {
   EXPECT_TRUE(checkRecord(p).empty());
 }
 
+TEST(FindingPlace, TheFieldAndItsTableOrLocation) {
+  struct Case {
+    Finding finding;
+    FieldPlace place;
+    const char* text;
+  };
+  const Case cases[] = {
+      {at(16, "Rx Frequency", "x"), {RecordField::RX_FREQ, 0},
+       "Channel Data Screen, channel 16, Rx Frequency"},
+      {at(2, "Bsy", "x"), {RecordField::BUSY, 0}, "Channel Data Screen, channel 2, Bsy"},
+      {on(SCREEN_DIALING, "location 3 Start Gap", "x"), {RecordField::DIAL_START_GAP, 2},
+       "Automatic Dialing Table, location 3 Start Gap"},
+      {on(SCREEN_DIALING, "location 1 Number", "x"), {RecordField::DIAL_NUMBER, 0},
+       "Automatic Dialing Table, location 1 Number"},
+      {on(SCREEN_TONE_TABLE, "Table 2 Tone D", "x"), {RecordField::TONE_D, 1},
+       "Type-Q4 Tone Table, Table 2 Tone D"},
+      {on(SCREEN_ANI, "Home Channel", "x"), {RecordField::HOME_CHANNEL, 0},
+       "A.N.I. Options, Home Channel"},
+      {on(SCREEN_SCAN, "Priority 1 is Channel", "x"), {RecordField::PRIORITY_CHANNEL, 0},
+       "Scan Options, Priority 1 is Channel"},
+      {on(SCREEN_RADIO_OPTIONS, "Carrier Control Timer", "x"), {RecordField::CCT, 0},
+       "Radio Options, Carrier Control Timer"},
+      // A label of another screen, or no field at all.
+      {on(SCREEN_SCAN, "Home Channel", "x"), {}, "Scan Options, Home Channel"},
+      {on(SCREEN_DIALING, "location 4 Number", "x"), {}, "Automatic Dialing Table, location 4 Number"},
+      {at(1, "Xtal", "x"), {}, "Channel Data Screen, channel 1, Xtal"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(findingPlace(c.finding), c.place) << c.text;
+    EXPECT_EQ(findingPlaceText(c.finding), c.text);
+  }
+}
+
 TEST(FindingLine, NamesChannelOrScreenFieldAndMessage) {
   EXPECT_EQ(findingLine(at(2, "Bsy", "Tx Busy lock-out already enabled on this channel.")),
             "channel 2: Bsy: Tx Busy lock-out already enabled on this channel.");
@@ -334,6 +380,44 @@ TEST(FindingLine, NamesChannelOrScreenFieldAndMessage) {
   EXPECT_EQ(findingsText({}), "No problems found.\n");
   EXPECT_FALSE(hasRefusal({at(1, "STE", "x", ADVISED), at(1, "Tx Frequency", "y", CTRL_E)}));
   EXPECT_TRUE(hasRefusal({at(1, "STE", "x", ADVISED), at(1, "Bsy", "y")}));
+}
+
+// What leaving a screen judges: the first refusal of that screen (of the page's channels on
+// the channel data screen); advice and Ctrl-E values never hold the user back.
+TEST(FirstRefusal, OfTheScreenOrTheChannelsOnThePage) {
+  const std::vector<Finding> findings = {
+      at(2, "STE", "a", ADVISED),
+      at(3, "Tx Frequency", "b", CTRL_E),
+      at(10, "Bsy", "c"),
+      on(SCREEN_SCAN, "Scan Hang Time (seconds)", "d", ADVISED),
+      on(SCREEN_DIALING, "location 3 Start Gap", "e"),
+      on(SCREEN_DIALING, "location 3 Digit Length", "f"),
+  };
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS), findings[2]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS, 1, 8), std::nullopt);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_CHANNELS, 9, 16), findings[2]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_DIALING), findings[4]);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_SCAN), std::nullopt);
+  EXPECT_EQ(firstRefusal(findings, SCREEN_ANI), std::nullopt);
+}
+
+TEST(WrapText, BreaksBetweenWordsWithinTheWidth) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Value is not divisable by 100", 57, {"Value is not divisable by 100"}},
+      {"Can not make selection. PLUS options not installed in this radio. See MTB #########", 57,
+       {"Can not make selection. PLUS options not installed in", "this radio. See MTB #########"}},
+      {"abc def", 7, {"abc def"}},
+      {"abc def", 6, {"abc", "def"}},
+      {"abcdefgh ij", 4, {"abcd", "ij"}},
+      {"  two  blanks ", 20, {"two blanks"}},
+      {"", 10, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
 }
 
 }  // namespace

@@ -34,24 +34,26 @@ void printLine(WINDOW* win, int row, int col, std::string_view text) {
 
 // Draws the box into the screen image and shows it; the caller puts the image back.
 bool drawBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText,
-             int extraLines, WINDOW*& win) {
-  bool two = !secondText.empty();
-  int height = (two ? 8 : 7) + extraLines;
+             std::string_view thirdText, int extraLines, WINDOW*& win) {
+  const int lines = secondText.empty() ? 1 : thirdText.empty() ? 2 : 3;
+  int height = 6 + lines + extraLines;
   win = createWindow(height, MB_WIDTH, MB_TOP, MB_LEFT);
   if (!win) return false;
   drawFrame(win, 0, 0, height, MB_WIDTH, 0x4F, FrameStyle::Single);
   setAttr(win, attr);
-  // Both lines start in one column, the first's; a second line that would run into the
-  // frame from there (a device path, say) moves both left, as far as the frame allows.
+  // The lines start where the first is centred; when a later one (a device path, a field's
+  // name) would then run into the right frame, they all start where the longest is centred,
+  // never left of the frame.
   int col = messageTextColumn(text);
-  const int inside = MB_WIDTH - 2;  // the last column inside the frame, plus one
-  if (two && col >= 1 && col + static_cast<int>(secondText.size()) > inside)
-    col = std::max(1, inside - static_cast<int>(secondText.size()));
+  const std::string_view longest = secondText.size() > thirdText.size() ? secondText : thirdText;
+  if (col + static_cast<int>(longest.size()) > MB_WIDTH - 2)
+    col = std::max(1, std::min(col, messageTextColumn(longest)));
   printLine(win, 2, col, text);
-  if (two) printLine(win, 3, col, secondText);
+  if (lines > 1) printLine(win, 3, col, secondText);
+  if (lines > 2) printLine(win, 4, col, thirdText);
   KindInfo info = kindInfo(kind);
   if (info.beeps) errorBeep();
-  printLine(win, two ? 5 : 4, info.column, info.prompt);
+  printLine(win, 3 + lines, info.column, info.prompt);
   return true;
 }
 
@@ -61,10 +63,11 @@ int messageTextColumn(std::string_view text) { return 30 - static_cast<int>(text
 int messagePromptColumn(int kind) { return kindInfo(kind).column; }
 std::string_view messagePrompt(int kind) { return kindInfo(kind).prompt; }
 
-int messageBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText) {
+int messageBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText,
+               std::string_view thirdText) {
   SavedScreen saved;
   WINDOW* win = nullptr;
-  if (!drawBox(attr, text, kind, secondText, 0, win)) return 0;
+  if (!drawBox(attr, text, kind, secondText, thirdText, 0, win)) return 0;
   refreshWindow(win);
   if (kind == MB_WAIT) readPcKey();
   deleteWindow(win);
@@ -93,7 +96,7 @@ int progressBox(std::uint8_t attr, std::string_view text, std::string_view secon
                 int total) {
   SavedScreen saved;
   WINDOW* win = nullptr;
-  if (!drawBox(attr, text, MB_STANDBY, secondText, 0, win)) return 0;
+  if (!drawBox(attr, text, MB_STANDBY, secondText, {}, 0, win)) return 0;
   // Bar of 32 cells and "ddd of ttt" on the line below the prompt.
   constexpr int BAR = 32;
   if (total <= 0) total = 1;

@@ -14,12 +14,14 @@ inline constexpr int MB_STANDBY = 1;  // "Please Stand By.", no beep, does not w
 inline constexpr int MB_CHOICE = 2;   // "Please enter choice.", beeps, does not wait
 inline constexpr int MB_YES_NO = 3;   // "Press 'Y' to continue, 'N' to return.", beeps, does not wait
 
-// Shows the box: text (and secondText below it when not empty) in attr, the kind's prompt.
+// Shows the box: text (and secondText and thirdText below it when not empty) in attr, the
+// kind's prompt. The lines start where the first is centred, or where the longest is when a
+// later line would otherwise run into the right frame.
 // The screen image is put back afterwards without updating the terminal, so a box that does
 // not wait stays visible until the caller's next update. Returns non-zero, or 0 when the box
 // could not be made (nothing shown, nothing waited for).
 int messageBox(std::uint8_t attr, std::string_view text, int kind,
-               std::string_view secondText = {});
+               std::string_view secondText = {}, std::string_view thirdText = {});
 
 // A Y/N question: the box of the given kind, then keys read until an answer (yesNoAnswer).
 // The box stays in the screen image while the answer is awaited, so a resize of the terminal

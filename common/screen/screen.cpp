@@ -44,6 +44,8 @@ struct ScreenState {
   bool colour = false;
   bool utf8 = false;
   bool tooSmall = false;
+  bool askingQuit = false;  // the too-small notice asks whether to quit with changes unsaved
+  QuitGuard quitGuard = nullptr;
   bool manyPairs = false;
   bool linuxConsole = false;  // Shift-F1..F10 come as F11..F20
   ResizeHook hook = nullptr;
@@ -183,8 +185,9 @@ void dropTypeAhead() { tcflush(STDIN_FILENO, TCIFLUSH); }
 
 void showTooSmall() {
   werase(stdscr);
-  const char* lines[] = {"Terminal too small.", "Please enlarge it", "to 80 x 25 or more.",
-                         "F10 or Esc quits."};
+  const char* lines[] = {"Terminal too small.", "Please enlarge it", "to 80 x 24 or more.",
+                         state().askingQuit ? "Changes not saved. Y quits, N waits."
+                                            : "F10 or Esc quits."};
   for (int i = 0; i < 4 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], COLS);
   wnoutrefresh(stdscr);
   doupdate();
@@ -212,6 +215,7 @@ void handleResize() {
   }
   if (s.tooSmall) dropTypeAhead();
   s.tooSmall = false;
+  s.askingQuit = false;
   redrawAll();
   if (s.hook) s.hook();
 }
@@ -359,8 +363,19 @@ int readRaw(int timeoutMs) {
     int key = s.keys->read(bytes, timeoutMs);
     if (key == KEY_TIMED_OUT) return -1;
     if (s.tooSmall) {
-      // Keys typed while nothing can be seen are dropped, but the way out.
-      if (quitsTooSmall(key)) quitFromTooSmall();
+      // Keys typed while nothing can be seen are dropped, but the way out. With changes not
+      // saved the way out asks first, in the notice: Y quits, N goes back to waiting.
+      if (s.askingQuit) {
+        if (key == 'y' || key == 'Y') quitFromTooSmall();
+        if (key == 'n' || key == 'N') {
+          s.askingQuit = false;
+          showTooSmall();
+        }
+      } else if (quitsTooSmall(key)) {
+        if (!s.quitGuard || !s.quitGuard()) quitFromTooSmall();
+        s.askingQuit = true;
+        showTooSmall();
+      }
       if (timeoutMs >= 0) return -1;
       continue;
     }
@@ -578,6 +593,7 @@ void updateScreen() {
   if (s.tooSmall) {
     dropTypeAhead();
     s.tooSmall = false;
+    s.askingQuit = false;
     redrawAll();
     return;
   }
@@ -758,6 +774,12 @@ void setCursorShape(CursorShape shape) {
 }
 
 void setResizeHook(ResizeHook hook) { state().hook = hook; }
+
+QuitGuard setQuitGuard(QuitGuard guard) {
+  QuitGuard old = state().quitGuard;
+  state().quitGuard = guard;
+  return old;
+}
 
 int readPcKey() {
   if (!screenActive()) return PK_NONE;

@@ -7,8 +7,9 @@
 // updateScreen shows the image, refreshWindow does both. The image survives any resize of the
 // terminal. A terminal of 24 rows shows all of it but the bottom row (the hint line); a smaller
 // one gets a short notice instead, on which F10, Esc, q and Ctrl-C end the program (with
-// status 0, "nothing done" for every screen program of the suite), and once it is large
-// enough again the whole screen is drawn back.
+// status 0, "nothing done" for every screen program of the suite; with changes not saved they
+// ask first, see setQuitGuard), and once it is large enough again the whole screen is drawn
+// back.
 //
 // Colours are PC text attributes (foreground in the low nibble, background in the high
 // nibble, bit 3 bright). Text is code page 437.
@@ -128,6 +129,13 @@ void errorBeep();
 
 enum class CursorShape { Hidden, Underline, Block };
 void setCursorShape(CursorShape shape);
+
+// Asked when a quit key is typed at the too-small notice: true while ending the program would
+// lose changes its user has not saved. The notice then asks "Changes not saved. Y quits, N
+// waits." and only Y ends the program; without a guard, or while it says false, the key ends
+// it at once. Returns the guard it replaces.
+using QuitGuard = bool (*)();
+QuitGuard setQuitGuard(QuitGuard guard);
 
 // Called after the screen has been drawn back following a resize.
 using ResizeHook = void (*)();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fieldlayout.h"
+#include "leavecheck.h"
 #include "optionchecks.h"
 #include "optionscreen.h"
 
@@ -142,6 +143,17 @@ int homeChannelFieldCheck(WINDOW*, void* value, char*, int, int) {
   return answer(homeChannelCheck(menuState().personality, *static_cast<std::int16_t*>(value)));
 }
 
+int aniFieldOf(const Finding& f) {
+  switch (findingPlace(f).field) {
+    case RecordField::ANI_CODE: return CODE;
+    case RecordField::ANI_DELAY: return DELAY;
+    case RecordField::EMERGENCY_REPEATS: return REPEATS;
+    case RecordField::EMERGENCY_GAP: return GAP;
+    case RecordField::HOME_CHANNEL: return HOME_CHANNEL;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 int aniKey(char*, int, Form*, int) {
@@ -156,7 +168,10 @@ int aniKey(char*, int, Form*, int) {
   bindValues(s);
   s.editor.homeChannel = channelShown(s.personality.home_channel);
   applyAniLayout(s);
-  runForm(&aniForm, 0);
+  int first = 0;
+  // A refused save named a field of this screen: the cursor starts there.
+  if (std::optional<Finding> at = takeOpenAt(SCREEN_ANI)) first = aniFieldOf(*at);
+  runScreen(&aniForm, SCREEN_ANI, first, aniFieldOf);
   closeForm(&aniForm);
   returnToRadioOptions();
   return 1;

@@ -8,6 +8,7 @@
 #include "editorstart.h"
 #include "encoder.h"
 #include "forms.h"
+#include "leavecheck.h"
 #include "loadrepair.h"
 #include "messagebox.h"
 #include "optionscreen.h"
@@ -143,6 +144,35 @@ int refusedField(const CheckResult& r) {
   return -1;
 }
 
+// The row field of a finding's column on the channel data screen, or -1.
+int findingRowField(const Finding& f) {
+  switch (findingPlace(f).field) {
+    case RecordField::TX_FREQ: return RF_TX_FREQ;
+    case RecordField::RX_FREQ: return RF_RX_FREQ;
+    case RecordField::TX_TG: return RF_TX_TG;
+    case RecordField::RX_TG: return RF_RX_TG;
+    case RecordField::STE: return RF_STE;
+    case RecordField::ANI: return RF_ANI;
+    case RecordField::BUSY: return RF_BUSY;
+    case RecordField::IND: return RF_IND;
+    case RecordField::GRP: return RF_GRP;
+    case RecordField::SPR: return RF_SPR;
+    case RecordField::QCK: return RF_QCK;
+    default: return -1;
+  }
+}
+
+// The field of form that shows a channel finding on the page on screen, or -1 when it is on
+// another page or the form cannot take the cursor there.
+int findingField(const Form& form, const Finding& f) {
+  const int c = f.channel - 1;
+  const int i = findingRowField(f);
+  if (i < 0 || c < 0 || c >= CHANNEL_COUNT || c / CHANNEL_ROWS != menuState().editor.currentPage)
+    return -1;
+  const int index = indexOf(c % CHANNEL_ROWS, i);
+  return isVisitable(form.fields[index]) ? index : -1;
+}
+
 // The Ctrl-E rules hold for a field left with Ctrl-E and for text left as the cursor found
 // it: a value once accepted with Ctrl-E (while editing or before the file was saved) is
 // not refused again each time the cursor passes through its field.
@@ -248,11 +278,13 @@ int tableField(WINDOW*, void*, char*, int, int) {
   return 1;
 }
 
-int typeQ4Field(WINDOW*, void*, char*, int, int) {
+int typeQ4Field(WINDOW*, void*, char*, int, int index) {
   MenuState& s = menuState();
   storeRowOptions(s.editor, s.personality);
   CheckResult r = typeQ4Check(s.personality);
-  int target = refusedField(r);
+  // A refusal of the channel being edited keeps the cursor on the decode just set, where the
+  // change can be taken back; only another channel's refusal sends it there.
+  int target = r.channel == rowChannel(s.editor, rowOf(index)) ? -1 : refusedField(r);
   showNotices(r);
   if (target >= 0) moveCursorTo(target);
   return r.accepted ? 1 : 0;
@@ -411,6 +443,18 @@ int pageKey(char*, int key, Form*, int) {
     messageBox(PC_GREY, "No additional pages available.", MB_WAIT);
     return 1;
   }
+  // Leaving the page judges its channels as Enter does: a refusal keeps the page, the cursor
+  // on the field (when this view shows it; the other view may, and the user can swap).
+  const int first = s.editor.currentPage * CHANNEL_ROWS + 1;
+  if (std::optional<Finding> refused = refusalOn(SCREEN_CHANNELS, first, first + CHANNEL_ROWS - 1)) {
+    const int target = findingField(*activeForm, *refused);
+    const Form& other = activeForm == &decodeForm ? optionsForm : decodeForm;
+    if (target >= 0 || findingField(other, *refused) >= 0) {
+      showRefusal(*refused);
+      if (target >= 0) moveCursorTo(target);
+      return 0;
+    }
+  }
   int page = s.editor.currentPage;
   if (key == KC_PGDN && page == 0) page = 1;
   else if (key == KC_PGUP && page == 1) page = 0;
@@ -437,14 +481,53 @@ void startSequence() {
   setRowsVisible();
 }
 
-// The field the editor goes back to after a refused save (-1: where it was).
-int refusedSaveField = -1;
-
+// The save check: the whole-record check of the record as it would be saved. Its first
+// refusal is told, naming its screen and field, and is left for the editor to open there.
 int beforeSave() {
-  CheckResult r = saveCheck(menuState().personality);
-  refusedSaveField = refusedField(r);
-  showNotices(r);
-  return r.accepted ? 1 : 0;
+  std::vector<Finding> findings = editorFindings();
+  for (Finding& f : findings) {
+    if (f.kind != FindingKind::REFUSAL) continue;
+    showRefusal(f);
+    menuState().openAt = std::move(f);
+    return 0;
+  }
+  return 1;
+}
+
+// After a refused save: the page and view that show the refused channel field, the cursor on
+// it; -1 when no view shows it (the cursor stays where it was).
+int channelFieldOfRefusal(const Finding& f) {
+  const int c = f.channel - 1;
+  if (c < 0 || c >= CHANNEL_COUNT) return -1;
+  if (c / CHANNEL_ROWS != menuState().editor.currentPage) {
+    if (menuState().setup.radio_type != RT_SCAN) return -1;
+    turnToPage(c / CHANNEL_ROWS);
+  }
+  if (int i = findingField(*activeForm, f); i >= 0) return i;
+  Form* other = activeForm == &decodeForm ? &optionsForm : &decodeForm;
+  const int i = findingField(*other, f);
+  if (i >= 0) {
+    activeForm = other;
+    clearFillDraw(activeForm);
+  }
+  return i;
+}
+
+// The screen a refused save named, opened with the cursor on the field; returns the channel
+// screen's field to go on from.
+int openRefusedScreen(int field) {
+  MenuState& s = menuState();
+  if (!s.openAt) return field;
+  if (s.openAt->channel != 0) {
+    const int i = channelFieldOfRefusal(*s.openAt);
+    s.openAt.reset();
+    return i >= 0 ? i : field;
+  }
+  deactivateForm(activeForm);
+  if (s.openAt->screen == SCREEN_TONE_TABLE) toneTableKey(nullptr, 0, activeForm, field);
+  else radioOptionsKey(nullptr, 0, activeForm, field);
+  s.openAt.reset();
+  return field;
 }
 
 int exitProcedure() {
@@ -458,6 +541,34 @@ int exitProcedure() {
   redrawChannelScreen();
   return 0;
 }
+
+// The record as the editor would save it now (the rows of the page on screen in it), and as
+// it stood once the editor had opened it: they differ once the user has changed something.
+PersonalityBytes editedBytes() {
+  const MenuState& s = menuState();
+  Personality p = s.personality;
+  savePage(s.editor, p);
+  return encodePersonality(p);
+}
+
+PersonalityBytes openedBytes{};
+
+// Whether ending the program now would lose what the user did: a changed value, or text
+// typed into the field under the cursor.
+bool unsavedChanges() { return fieldChanged() || editedBytes() != openedBytes; }
+
+// The too-small notice asks before it quits an editor holding changes, for as long as the
+// editor runs.
+class UnsavedChangesGuard {
+ public:
+  UnsavedChangesGuard() : old_(setQuitGuard(unsavedChanges)) { openedBytes = editedBytes(); }
+  ~UnsavedChangesGuard() { setQuitGuard(old_); }
+  UnsavedChangesGuard(const UnsavedChangesGuard&) = delete;
+  UnsavedChangesGuard& operator=(const UnsavedChangesGuard&) = delete;
+
+ private:
+  QuitGuard old_;
+};
 
 }  // namespace
 
@@ -484,6 +595,7 @@ EditorOutcome runEditor() {
       messageBox(MB_ATTR, openingNotice.first, MB_WAIT, openingNotice.second);
     }
     openingNotice = {};
+    UnsavedChangesGuard guard;
     int field = 0;
     for (;;) {
       bindKey(PK_F1, KC_YES);
@@ -494,12 +606,12 @@ EditorOutcome runEditor() {
         clearFillDraw(activeForm);
         continue;
       }
-      refusedSaveField = -1;
+      s.openAt.reset();
       if (exitProcedure() == KC_BACK) {
         done.ended = true;
         break;
       }
-      if (refusedSaveField >= 0) field = refusedSaveField;
+      field = openRefusedScreen(field);
     }
   }
   s.channelInUse.fill(false);

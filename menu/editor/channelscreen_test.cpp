@@ -356,6 +356,101 @@ TEST_F(Editor, IndividualDecodeNeedsTonesAAndBAndAFailingChannelElsewhereGetsThe
   EXPECT_TRUE(sameBytes(bytes("TQ4.MQP"), r.b));
 }
 
+TEST_F(Editor, ADecodeRefusedForTheBusyLockOutOfItsOwnChannelKeepsTheCursorOnTheDecode) {
+  radio(2, 1, 1);
+  auto t = startNew();
+  for (int i = 0; i < 8; ++i) t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_BSY));
+  t->keys({"Tab", "Enter"});  // Bsy Yes on channel 1
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TB)) << t->capture().dump();
+  t->key("Enter");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_IND));
+  t->keys({"Tab", "Enter"});  // Ind Yes beside it
+  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForGone("Tx Busy lock-out already enabled"));
+  // The cursor stays on Ind, where taking the change back is one Tab.
+  EXPECT_TRUE(cursorAt(*t, ROW0, COL_IND)) << t->capture().dump();
+  t->keys({"Tab", "Enter"});
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_GRP)) << t->capture().dump();
+  saveAs(*t, "BSY");
+  ASSERT_TRUE(t->waitForRow(2, "Directory")) << t->last().dump();
+  Record want = newRecord(2, 1, 1);
+  want.u8(channelAt(1) + BUSY, 1);  // the busy lock-out meant to stay, no decode
+  EXPECT_TRUE(sameBytes(bytes("BSY.MQP"), want.b));
+  quit(*t);
+}
+
+// --- A terminal made too small -------------------------------------------------------------------
+
+constexpr const char* TOO_SMALL = "Terminal too small.";
+constexpr const char* ASK_QUIT = "Changes not saved. Y quits, N waits.";
+
+TEST_F(Editor, WithChangesTheTooSmallNoticeAsksAndEnlargingBringsTheEditorBack) {
+  radio(2, 1, 1);
+  const Record r = newRecord(2, 1, 1);
+  writeRecord("KEEP.MQP", r);
+  auto t = startChange("KEEP");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("151.805");
+  t->key("Enter");  // the receive frequency follows
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_RX)) << t->capture().dump();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  EXPECT_TRUE(t->last().contains("to 80 x 24 or more."));
+  t->key("Escape");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  EXPECT_TRUE(t->running());
+  t->key("n");  // waits for the resize again
+  ASSERT_TRUE(t->waitFor("F10 or Esc quits.")) << t->last().dump();
+  EXPECT_FALSE(t->last().contains(ASK_QUIT));
+  t->key("F10");  // asks again; the resize drops the question
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->resize(80, 25);
+  ASSERT_TRUE(t->waitFor("Channel Data Screen")) << t->last().dump();
+  // As it was: both frequencies, the cursor on the receive frequency.
+  EXPECT_EQ(t->last().text(ROW0, COL_TX, 9), "151.80500");
+  EXPECT_EQ(t->last().text(ROW0, COL_RX, 9), "151.80500");
+  EXPECT_TRUE(cursorAt(*t, ROW0, COL_RX)) << t->capture().dump();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  t->key("q");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->key("Y");
+  EXPECT_EQ(t->waitExit(5000), 0) << t->last().dump();
+  EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b));  // nothing saved
+}
+
+TEST_F(Editor, WithoutChangesTheTooSmallNoticeQuitsAtOnceButTextBeingTypedIsAChange) {
+  radio(2, 1, 1);
+  const Record r = newRecord(2, 1, 1);
+  writeRecord("KEEP.MQP", r);
+  for (const char* key : {"Escape", "F10", "q", "C-c"}) {
+    auto t = startChange("KEEP");
+    ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+    t->keys({"Enter", "Enter"});  // fields passed through unchanged change nothing
+    ASSERT_TRUE(cursorAt(*t, ROW0, COL_TXTG)) << t->capture().dump();
+    t->resize(60, 20);
+    ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+    t->key(key);
+    EXPECT_EQ(t->waitExit(5000), 0) << key << "\n" << t->last().dump();
+    EXPECT_FALSE(t->last().contains(ASK_QUIT)) << key;
+    EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b)) << key;
+  }
+  // Text typed into the field under the cursor and not yet left is a change.
+  auto t = startChange("KEEP");
+  ASSERT_TRUE(cursorAt(*t, ROW0, COL_TX));
+  t->type("4");
+  ASSERT_TRUE(t->waitUntil([](const Screen& x) { return x.text(ROW0, COL_TX, 2) == "4 "; }));
+  t->resize(60, 20);
+  ASSERT_TRUE(t->waitFor(TOO_SMALL)) << t->last().dump();
+  t->key("Escape");
+  ASSERT_TRUE(t->waitFor(ASK_QUIT)) << t->last().dump();
+  t->key("y");
+  EXPECT_EQ(t->waitExit(5000), 0) << t->last().dump();
+  EXPECT_TRUE(sameBytes(bytes("KEEP.MQP"), r.b));
+}
+
 TEST_F(Editor, SuperAndQuickSwapWithTheFormatOfTheTable) {
   Record r = newRecord(2, 1, 1);
   r.u8(47, 1);  // table 2 is not in KT format
@@ -921,7 +1016,7 @@ TEST_F(Editor, ValueAcceptedWithCtrlEStaysAcceptedUntilEdited) {
   quit(*t);
 }
 
-TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
+TEST_F(Editor, ShippedFire1OfBeforeGetsItsRefusedFieldsMendedAndSaved) {
   // The FIRE1 shipped before: channels 1 and 2 have Tx busy lock-out beside a Type-Q4 decode.
   std::vector<std::uint8_t> old =
       test::readBytes(std::string(MRQP_SOURCE_DIR) + "/tests/fixtures/OLDFIRE1.MQP");
@@ -939,12 +1034,37 @@ TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
   ASSERT_TRUE(cursorAt(*t, ROW0, COL_TB)) << t->capture().dump();
   t->key("F10");
   ASSERT_TRUE(t->waitFor("Save Personality"));
-  t->key("F1");  // the save check finds channel 2
-  ASSERT_TRUE(t->waitFor("Tx Busy lock-out already enabled on this channel.")) << t->last().dump();
+  t->key("F1");  // the save check finds channel 2, and says where
+  ASSERT_TRUE(t->waitFor("Channel Data Screen, channel 2, Bsy")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("T-Q4 enabled on this channel, busy not allowed")) << t->last().dump();
   t->key("Enter");
   ASSERT_TRUE(t->waitForGone("Save Personality"));
   ASSERT_TRUE(cursorAt(*t, ROW0 + 1, COL_BSY)) << t->capture().dump();
   t->keys({"Tab", "F10"});
+  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
+  // Its dialing table has digit times below 100 ms: the save opens that screen, the cursor on
+  // the first of them, over the radio options as F7 and F8 open it.
+  t->key("F1");
+  ASSERT_TRUE(t->waitFor("Automatic Dialing Table, location 1 Digit Length")) << t->last().dump();
+  ASSERT_TRUE(t->waitFor("Valid range is 100 msec to 5000 msec")) << t->last().dump();
+  t->key("Enter");
+  ASSERT_TRUE(t->waitForRow(2, "L3-D")) << t->last().dump();
+  ASSERT_TRUE(cursorAt(*t, 12, 51)) << t->capture().dump();
+  for (const char* ms : {"100", "100"}) {
+    t->type(ms);
+    t->key("Enter");
+  }
+  ASSERT_TRUE(cursorAt(*t, 14, 28)) << t->capture().dump();  // location 2's number
+  t->key("Enter");
+  for (const char* ms : {"200", "100", "100"}) {
+    t->type(ms);
+    t->key("Enter");
+  }
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForRow(2, "L2-B")) << t->last().dump();  // the radio options
+  t->key("Escape");
+  ASSERT_TRUE(t->waitForRow(2, "L1-B")) << t->last().dump();
+  t->key("F10");
   ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
   t->key("F1");
   ASSERT_TRUE(t->waitFor("File exists. Press 'Y' to overwrite")) << t->last().dump();
@@ -953,6 +1073,9 @@ TEST_F(Editor, ShippedFire1OfBeforeGetsItsFailingChannelsMendedAndSaved) {
   std::vector<std::uint8_t> mended = old;
   mended[channelAt(1) + BUSY] = 0;
   mended[channelAt(2) + BUSY] = 0;
+  // Location 1's digit length and gap, location 2's start gap, digit length and gap.
+  for (int at : {946 + 16, 946 + 18, 966 + 16, 966 + 18}) mended[static_cast<std::size_t>(at)] = 100;
+  mended[966 + 14] = 200;
   EXPECT_TRUE(sameBytes(bytes("FIRE1.MQP"), mended));
   quit(*t);
 }

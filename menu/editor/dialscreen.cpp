@@ -2,6 +2,7 @@
 #include "dialscreen.h"
 
 #include "fieldlayout.h"
+#include "leavecheck.h"
 #include "optionchecks.h"
 #include "optionscreen.h"
 
@@ -84,6 +85,20 @@ int timeFieldCheck(WINDOW*, void* value, char*, int, int index) {
   return answer(dialTimeCheck(*static_cast<std::int16_t*>(value), location));
 }
 
+// The field of a finding of this screen: location k's digits and three times.
+int dialFieldOf(const Finding& f) {
+  const FieldPlace place = findingPlace(f);
+  if (place.index < 0 || place.index >= DIAL_COUNT) return -1;
+  const int row = HEADER_FIELDS + LOCATION_FIELDS * place.index;
+  switch (place.field) {
+    case RecordField::DIAL_NUMBER: return row + 1;
+    case RecordField::DIAL_START_GAP: return row + 2;
+    case RecordField::DIAL_DIGIT_LENGTH: return row + 3;
+    case RecordField::DIAL_GAP: return row + 4;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 int dialKey(char*, int, Form*, int) {
@@ -98,7 +113,10 @@ int dialKey(char*, int, Form*, int) {
   bindValues(s.personality);
   loadForm(&dialForm);
   drawForm(&dialForm);
-  runForm(&dialForm, 0);
+  int first = 0;
+  // A refused save named a field of this screen: the cursor starts there.
+  if (std::optional<Finding> at = takeOpenAt(SCREEN_DIALING)) first = dialFieldOf(*at);
+  runScreen(&dialForm, SCREEN_DIALING, first, dialFieldOf);
   closeForm(&dialForm);
   returnToRadioOptions();
   return 1;

@@ -5,6 +5,7 @@
 #include "channelscreen.h"
 #include "dialscreen.h"
 #include "fieldlayout.h"
+#include "leavecheck.h"
 #include "optionchecks.h"
 #include "scanscreen.h"
 
@@ -93,6 +94,28 @@ void applyOptionRows(const Personality& p) {
   for (int label : {TALKAROUND_LABEL, HILO_LABEL}) showRow(optionFields, label, rows.switchRows);
 }
 
+int optionFieldOf(const Finding& f) {
+  switch (findingPlace(f).field) {
+    case RecordField::CCT: return CCT;
+    case RecordField::REF_OSC: return REF_OSC;
+    default: return -1;
+  }
+}
+
+// A refusal a save left for the scan, A.N.I. or dialing screen: that screen opens over this
+// one, as its function key opens it.
+void openScreenBelow() {
+  const std::optional<Finding>& at = menuState().openAt;
+  if (!at || at->channel != 0) return;
+  KeyHandler open = at->screen == SCREEN_SCAN ? scanKey
+                    : at->screen == SCREEN_ANI ? aniKey
+                    : at->screen == SCREEN_DIALING ? dialKey
+                                                   : nullptr;
+  if (!open) return;
+  deactivateForm(&optionForm);
+  open(nullptr, 0, &optionForm, 0);
+}
+
 }  // namespace
 
 void returnToRadioOptions() {
@@ -113,7 +136,11 @@ int radioOptionsKey(char*, int, Form*, int) {
   showTitle("Change Radio", "L2-D");
   loadForm(&optionForm);
   drawForm(&optionForm);
-  runForm(&optionForm, 0);
+  int first = 0;
+  // A refused save named a field of this screen: the cursor starts there.
+  if (std::optional<Finding> at = takeOpenAt(SCREEN_RADIO_OPTIONS)) first = optionFieldOf(*at);
+  openScreenBelow();
+  runScreen(&optionForm, SCREEN_RADIO_OPTIONS, first, optionFieldOf);
   closeForm(&optionForm);
   showTitle("Change Radio", "L1-B");
   redrawChannelScreen();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fieldlayout.h"
+#include "leavecheck.h"
 #include "optionchecks.h"
 #include "optionscreen.h"
 
@@ -87,6 +88,14 @@ int priorityFieldCheck(WINDOW*, void* value, char*, int key, int) {
                                      *static_cast<std::int16_t*>(value), key == KC_BACK));
 }
 
+int scanFieldOf(const Finding& f) {
+  switch (findingPlace(f).field) {
+    case RecordField::HANG_TIME: return HANG;
+    case RecordField::PRIORITY_CHANNEL: return PRIORITY;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 int scanKey(char*, int, Form*, int) {
@@ -103,7 +112,10 @@ int scanKey(char*, int, Form*, int) {
   showTitle("Change Radio", "L3-B");
   loadForm(&scanForm);
   drawForm(&scanForm);
-  runForm(&scanForm, 0);
+  int first = 0;
+  // A refused save named a field of this screen: the cursor starts there.
+  if (std::optional<Finding> at = takeOpenAt(SCREEN_SCAN)) first = scanFieldOf(*at);
+  runScreen(&scanForm, SCREEN_SCAN, first, scanFieldOf);
   closeForm(&scanForm);
   returnToRadioOptions();
   return 1;

@@ -3,6 +3,7 @@
 
 #include "channelscreen.h"
 #include "fieldlayout.h"
+#include "leavecheck.h"
 #include "optionchecks.h"
 
 namespace mrqp {
@@ -75,6 +76,18 @@ int toneFieldCheck(WINDOW*, void* value, char*, int, int) {
   return answer(toneCheck(*static_cast<double*>(value)));
 }
 
+int toneFieldOf(const Finding& f) {
+  const FieldPlace place = findingPlace(f);
+  if (place.index < 0 || place.index > 1) return -1;
+  switch (place.field) {
+    case RecordField::TONE_A: return toneIndex(0, place.index);
+    case RecordField::TONE_B: return toneIndex(1, place.index);
+    case RecordField::TONE_C: return toneIndex(2, place.index);
+    case RecordField::TONE_D: return toneIndex(3, place.index);
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 int toneTableKey(char*, int, Form*, int) {
@@ -91,7 +104,10 @@ int toneTableKey(char*, int, Form*, int) {
     loadForm(&toneForm);
     applyKtFormat(s.personality);
     drawForm(&toneForm);
-    runForm(&toneForm, 0);
+    int first = 0;
+    // A refused save named a field of this screen: the cursor starts there.
+    if (std::optional<Finding> at = takeOpenAt(SCREEN_TONE_TABLE)) first = toneFieldOf(*at);
+    runScreen(&toneForm, SCREEN_TONE_TABLE, first, toneFieldOf);
   }
   showTitle("Change Radio", "L1-B");
   redrawChannelScreen();
