@@ -33,7 +33,7 @@ Imported importNew(const SetupChoices& setup, const std::string& csv, bool exten
   ChannelEntrySession s;
   startNewEntry(s, setup);
   Imported out;
-  out.result = importChannelTable(csv, s, extended);
+  out.result = importChannelTable(csv, s, ImportOptions{extended});
   out.p = s.p;
   return out;
 }
@@ -85,7 +85,12 @@ TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
     const char* message;
   } cases[] = {
       {"x23", "Invalid tonegate entered"},
-      {"999", "Invalid tonegate entered"},
+      {"0999", "Invalid tonegate entered"},
+      // A whole number is a tone as a spreadsheet shows it; 999 is none, nor is 25.
+      {"999", "999: not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); a code is written D999N. A "
+              "spreadsheet drops leading zeros: format the column as text."},
+      {"25", "25: not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); a code is written 025 or D025N. A "
+             "spreadsheet drops leading zeros: format the column as text."},
       {"250.3", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
       {"10.0", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
       {"I999", "Invalid tonegate entered"},  // refused by the editor without a word
@@ -220,7 +225,9 @@ TEST(CsvImportRows, RowShapeAndChannelRefusalsNameTheLine) {
       {"neither layout", SCAN_VHF, "A,B\n1,2\n",
        {"1 error : the header names neither TxMHz and RxMHz nor Frequency: not a channel table"}},
       {"a column twice", SCAN_VHF, "Channel,TxMHz,txmhz\n1,151.805,151.805\n",
-       {"1 error txmhz: column named twice in the header"}},
+       {"1 error txmhz: column named twice in the header",
+        "1 warning RxMHz, TxTonegate, RxTonegate, Power, STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such "
+        "columns in the file: the listed channels keep the New record's values for them"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +244,10 @@ TEST(CsvImportRows, HeaderInAnyOrderAndCaseSemicolonsDecimalCommasBomAndCrlf) {
       ";1;\"151,805\";;;Hi;\r\n";
   Imported r = importNew(SCAN_VHF, csv);
   ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
-  EXPECT_EQ(r.messages(), std::vector<std::string>{
-                              "1 warning Notes: the radio has no place for this column; it is not imported"});
+  EXPECT_EQ(r.messages(), (std::vector<std::string>{
+                              "1 warning Notes: the radio has no place for this column; it is not imported",
+                              "1 warning STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
+                              "file: the listed channels keep the New record's values for them"}));
   EXPECT_EQ(r.ch(1).tx_mhz, 151.805);
   EXPECT_EQ(r.ch(1).rx_mhz, 151.805);
   EXPECT_EQ(r.ch(2).tx_mhz, 154.43);
@@ -347,7 +356,7 @@ TEST(CsvImportList, UnknownModesAreRefused) {
       {"460.0125,,0,DTCS-R,,,,,,,High", "2 error Tone: \"DTCS-R\" is not empty, Tone, TSQL, DTCS or Cross"},
       {"460.0125,,0,Cross,,,,,,Tone=>DTCS,High", "2 error CrossMode: \"Tone=>DTCS\" is not a cross mode"},
       {"460.0125,,0,DTCS,,,023,NX,,,High", "2 error DtcsPolarity: \"NX\" is not NN, NR, RN or RR"},
-      {"460.0125,+,five,,,,,,,,High", "2 error Offset: Invalid data. Please enter numeric data."},
+      {"460.0125,+,five,,,,,,,,High", "2 error Offset: \"five\": Invalid data. Please enter numeric data."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -373,7 +382,7 @@ TEST(CsvExport, ValuesAsTheChannelScreenShowsThem) {
   ch.ste = 1;
   EXPECT_EQ(exportChannelTable(p),
             "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,Power,STE,DTMF,ANI,Busy,Table,Ind,Grp,Spr,Qck\r\n"
-            "1,460.01250,465.01250,023,156.7,Lo,Yes,No,No,No,1,No,No,No,No\r\n"
+            "1,460.01250,465.01250,D023N,156.7,Lo,Yes,No,No,No,1,No,No,No,No\r\n"
             "2,,,,,Hi,No,No,No,No,1,No,No,No,No\r\n");
 }
 
@@ -388,7 +397,7 @@ TEST(CsvExport, ASideWithoutATonegateNeverReadsAsACode) {
   EXPECT_NE(csv.find("\r\n1,460.01250,460.01250,none,N,"), std::string::npos) << csv;
   ChannelEntrySession s;
   startOpenedEntry(s, p);
-  ASSERT_TRUE(importChannelTable(csv, s, false).accepted);
+  ASSERT_TRUE(importChannelTable(csv, s, ImportOptions{false, &p}).accepted);
   EXPECT_EQ(s.p.channels[0].tx_tg_kind, TG_NONE);
   EXPECT_EQ(fieldText(s.p.channels[0].rx_tg_text), "N");
 }
@@ -406,7 +415,7 @@ TEST(CsvImportInto, ReplacesTheChannelTableAndKeepsEverythingElse) {
   ASSERT_EQ(loadPersonality(std::string(MRQP_SOURCE_DIR) + "/samples/PATROL.MQP", before), LoadResult::LOADED);
   ChannelEntrySession s;
   startOpenedEntry(s, before);
-  ImportResult r = importChannelTable(EXPORT_HEADER + exportRow(3, "460.0125", "465.0125", "025", "025"), s, false);
+  ImportResult r = importChannelTable(EXPORT_HEADER + exportRow(3, "460.0125", "465.0125", "025", "025"), s, ImportOptions{false, &before});
   ASSERT_TRUE(r.accepted);
   const PersonalityBytes a = encodePersonality(before), b = encodePersonality(s.p);
   constexpr std::size_t CHANNELS_START = 50, CHANNELS_END = 50 + 52 * 16;

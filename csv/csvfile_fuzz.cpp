@@ -22,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint16_t type : {mrqp::RT_SCAN, mrqp::RT_TWO_CHANNEL}) {
     mrqp::ChannelEntrySession s;
     mrqp::startNewEntry(s, {type, 1, static_cast<std::uint16_t>(size % 5)});
-    mrqp::ImportResult result = mrqp::importChannelTable(text, s, size % 2 == 1);
+    mrqp::ImportOptions o;
+    o.extended = size % 2 == 1;
+    o.byLocation = size % 3 == 0;
+    mrqp::ImportResult result = mrqp::importChannelTable(text, s, o);
     if (result.accepted && result.refused != 0) __builtin_trap();
   }
   return 0;

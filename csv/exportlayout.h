@@ -1,0 +1,25 @@
+#pragma once
+// The export layout of a channel table: a column for each field of the channel screen
+// (Channel, TxMHz, RxMHz, TxTonegate, RxTonegate, Power, STE, DTMF, ANI, Busy, Table, Ind,
+// Grp, Spr, Qck), values as the screen shows them.
+
+#include "tablecells.h"
+
+namespace mrqp {
+
+// The header of the export layout.
+inline constexpr const char* EXPORT_COLUMNS[] = {
+    "Channel", "TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE", "DTMF",
+    "ANI",     "Busy",  "Table", "Ind",   "Grp",        "Spr",        "Qck"};
+
+// The column of each field of the channel screen, in the screen's order.
+inline constexpr const char* EXPORT_FIELD_COLUMNS[CHANNEL_FIELD_COUNT] = {
+    "TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE", "DTMF",
+    "ANI",   "Busy",  "Table",      "Ind",        "Grp",   "Spr", "Qck"};
+
+// The cells of one row of the export layout turned into what its channel's fields take; a
+// cell refused here is left out (and named in f), the rest of the row still typed.
+void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, RowKeys& k,
+                     Findings& f);
+
+}  // namespace mrqp
