@@ -39,12 +39,20 @@ std::string exportedTonegate(const std::string& shown, std::int16_t kind) {
   return cp437ToUtf8(shown);
 }
 
+// The 10 Hz tone a 2- or 8-channel PLUS radio transmits on a channel without a transmit
+// Tonegate: a record read from such a radio holds it, the editor saves none there.
+bool placeholderTone(const Personality& p, int c, const ChannelEntry& e) {
+  return p.radio_type < RT_SCAN && p.plus_installed != 0 && c < 8 && e.tx_tg_kind == TG_TONE &&
+         (e.tx_tg_value & TG_VALUE_MASK) == 100;
+}
+
 // The cells the export writes for channel c of a session opened on the record.
 std::vector<std::string> exportedCells(ChannelEntrySession& s, int c) {
   ShownChannel ch = shownChannel(s, c);
   const ChannelEntry& entry = s.p.channels[static_cast<std::size_t>(c)];
   return {std::to_string(c + 1), frequencyText(ch.tx_mhz), frequencyText(ch.rx_mhz),
-          exportedTonegate(ch.tx_tg, entry.tx_tg_kind), exportedTonegate(ch.rx_tg, entry.rx_tg_kind),
+          placeholderTone(s.p, c, entry) ? std::string() : exportedTonegate(ch.tx_tg, entry.tx_tg_kind),
+          exportedTonegate(ch.rx_tg, entry.rx_tg_kind),
           ch.low ? "Lo" : "Hi", yesNo(ch.ste), yesNo(ch.dtmf), yesNo(ch.ani),
           yesNo(ch.busy), ch.table2 ? "2" : "1", yesNo(ch.individual), yesNo(ch.group),
           yesNo(ch.super), yesNo(ch.quick)};
@@ -97,13 +105,14 @@ void report(const CheckResult& r, int line, const std::string& column, const std
     for (const Notice& n : r.notices) f.warning(line, column, joined(n));
     return;
   }
-  const std::string after = hint.empty() ? std::string() : " (" + hint + ")";
+  const std::string before = hint.empty() ? std::string() : hint + ": ";
+  const std::string after = hint.empty() ? std::string() : " An Offset is in MHz (600 kHz is 0.6).";
   if (r.notices.empty()) {
-    f.error(line, column, std::string(MSG_BAD_TONEGATE) + after);
+    f.error(line, column, before + std::string(MSG_BAD_TONEGATE) + after);
     return;
   }
   for (std::size_t i = 0; i + 1 < r.notices.size(); ++i) f.warning(line, column, joined(r.notices[i]));
-  f.error(line, column, joined(r.notices.back()) + after);
+  f.error(line, column, before + joined(r.notices.back()) + after);
 }
 
 void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& f) {
@@ -161,12 +170,6 @@ std::optional<long> locationOf(const std::string& cell) {
   return std::strtol(cell.c_str(), nullptr, 10);
 }
 
-std::string wattsText(double w) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", w);
-  return buf;
-}
-
 struct Row {
   const CsvRecord* record = nullptr;
   std::optional<long> location;
@@ -186,7 +189,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   for (const CsvRecord& r : table.records)
     if (!blankRow(r)) records.push_back(&r);
   if (records.empty()) {
-    if (!read.error) f.error(0, {}, "no header row: the file is empty");
+    if (read.error) result.refused = 1;
+    else f.error(0, {}, "no header row: the file is empty");
     result.findings = f.sorted();
     return result;
   }
@@ -261,6 +265,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   // The rows of the right shape, with their Locations.
   std::vector<Row> rows;
   ListFile listFile;
+  std::vector<std::string> powerCells;
   const bool located = listLayout && h.has("Location");
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& r = *records[i];
@@ -275,6 +280,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
     if (listLayout) {
       PowerCell p = powerCell(h.cell(r, "Power"));
       if (p.kind == PowerCell::WATTS) listFile.topWatts = std::max(listFile.topWatts, p.watts);
+      powerCells.push_back(h.cell(r, "Power"));
     }
     rows.push_back(row);
   }
@@ -370,9 +376,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   if (!elsewhere.empty())
     f.warning(elsewhereLine, h.spelled("Location"),
               nameList(elsewhere) + ": the rows fill the channels in order (--by-location puts Location N into channel N)");
-  if (listFile.topWatts > 0.0)
-    f.warning(headLine, h.spelled("Power"),
-              "powers in watts: the file's highest, " + wattsText(listFile.topWatts) + "W, is Hi and every lower one Lo");
+  if (std::string watts = wattsNotice(powerCells); !watts.empty()) f.warning(headLine, h.spelled("Power"), watts);
 
   std::array<bool, CHANNEL_COUNT> listed{};
   for (const RowKeys& k : keys) listed[static_cast<std::size_t>(k.channel)] = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -402,11 +405,6 @@ TEST(CsvExport, ASideWithoutATonegateNeverReadsAsACode) {
   EXPECT_EQ(fieldText(s.p.channels[0].rx_tg_text), "N");
 }
 
-}  // namespace
-}  // namespace mrqp
-
-namespace mrqp {
-namespace {
 
 // --into: the channel table is replaced, every byte outside it kept; channels the table does
 // not list are emptied as the editor empties them (frequencies, Tonegates, options off).
@@ -435,6 +433,210 @@ TEST(CsvImportInto, ReplacesTheChannelTableAndKeepsEverythingElse) {
     EXPECT_EQ(ch.tx_tg_kind, TG_NONE);
     EXPECT_EQ(ch.rx_tg_kind, TG_NONE);
     EXPECT_EQ(ch.power_bits, 0);
+  }
+}
+
+
+const std::string HEADER_COLUMNS[] = {"Channel", "TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE",
+                                      "DTMF",    "ANI",   "Busy",  "Table",      "Ind",        "Grp",   "Spr", "Qck"};
+
+// A table of the export layout without the column named lacking (none: every column).
+std::string tableWithout(const std::string& lacking, const std::vector<std::vector<std::string>>& rows) {
+  std::string out;
+  auto line = [&](const std::vector<std::string>& cells) {
+    std::string l;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (HEADER_COLUMNS[i] == lacking) continue;
+      l += (l.empty() ? "" : ",") + cells[i];
+    }
+    out += l + "\n";
+  };
+  line(std::vector<std::string>(std::begin(HEADER_COLUMNS), std::end(HEADER_COLUMNS)));
+  for (const auto& r : rows) line(r);
+  return out;
+}
+
+// Three channels on a 16-channel PLUS VHF radio: a simplex channel with a tone, Lo and STE; a
+// receive-only channel with a receive tone; a duplex channel with inverted codes, ANI, Busy and
+// table 2.
+const std::vector<std::vector<std::string>> THREE_CHANNELS = {
+    {"1", "151.805", "151.805", "100.0", "100.0", "Lo", "Yes", "No", "No", "No", "1", "No", "No", "No", "No"},
+    {"2", "", "154.2625", "", "88.5", "Hi", "No", "Yes", "No", "No", "1", "No", "No", "No", "No"},
+    {"3", "153.83", "154.16", "I051", "I051", "Hi", "No", "No", "Yes", "Yes", "2", "No", "No", "No", "No"},
+};
+
+Personality threeChannelRecord() {
+  Imported r = importNew(SCAN_VHF, tableWithout("", THREE_CHANNELS));
+  EXPECT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  return r.p;
+}
+
+Imported importInto(const Personality& p, const std::string& csv, ImportOptions o = {}) {
+  ChannelEntrySession s;
+  startOpenedEntry(s, p);
+  o.original = &p;
+  Imported out;
+  out.result = importChannelTable(csv, s, o);
+  out.p = s.p;
+  return out;
+}
+
+// The value a column of the export layout stands for, as the record holds it.
+std::vector<double> fieldOf(const ChannelEntry& ch, const std::string& column) {
+  if (column == "TxMHz") return {ch.tx_mhz, double(ch.tx_5k_raster)};
+  if (column == "RxMHz") return {ch.rx_mhz, double(ch.rx_5k_raster), double(ch.power_bits & PWR_XTAL)};
+  if (column == "TxTonegate") return {double(ch.tx_tg_kind), double(ch.tx_tg_value & TG_VALUE_MASK), double(ch.tx_tg_text[0])};
+  if (column == "RxTonegate") return {double(ch.rx_tg_kind), double(ch.rx_tg_value & TG_VALUE_MASK), double(ch.rx_tg_text[0])};
+  if (column == "Power") return {double(ch.power_bits & PWR_LOW)};
+  if (column == "STE") return {double(ch.ste)};
+  if (column == "DTMF") return {double(ch.dtmf)};
+  if (column == "ANI") return {double(ch.ani)};
+  if (column == "Busy") return {double(ch.busy_lockout)};
+  if (column == "Table") return {double(ch.tq4_table)};
+  return {};
+}
+
+// --into with a column deleted: every listed channel keeps that field as it was, while the
+// row's other cells (a Tonegate changed here) are typed; one warning says so.
+TEST(CsvImportMissingColumn, IntoKeepsTheFieldOfEveryListedChannel) {
+  const Personality before = threeChannelRecord();
+  for (const char* lacking : {"TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE", "DTMF", "ANI", "Busy", "Table"}) {
+    SCOPED_TRACE(lacking);
+    const std::string changed = std::string(lacking) == "TxTonegate" ? "RxTonegate" : "TxTonegate";
+    std::vector<std::vector<std::string>> rows = THREE_CHANNELS;
+    const std::size_t col = std::string(changed) == "TxTonegate" ? 3 : 4;
+    for (auto& r : rows) r[col] = "131.8";
+    Imported r = importInto(before, tableWithout(lacking, rows));
+    ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+    const std::string warning = std::string("1 warning ") + lacking +
+                                ": no such column in the file: the listed channels keep these fields as they were";
+    EXPECT_NE(std::find(r.messages().begin(), r.messages().end(), warning), r.messages().end())
+        << ::testing::PrintToString(r.messages());
+    for (int c = 1; c <= 3; ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_EQ(fieldOf(r.ch(c), lacking), fieldOf(before.channels[static_cast<std::size_t>(c - 1)], lacking));
+      EXPECT_EQ(fieldOf(r.ch(c), changed)[1], 1318);  // the cell that was there is typed
+    }
+  }
+  // The receive-only channel stays receive-only without an RxMHz column.
+  std::vector<std::vector<std::string>> rows = THREE_CHANNELS;
+  rows[1][3] = "131.8";
+  Imported r = importInto(before, tableWithout("RxMHz", rows));
+  EXPECT_EQ(r.ch(2).tx_mhz, 0.0);
+  EXPECT_EQ(r.ch(2).rx_mhz, 154.2625);
+}
+
+// --new: a missing column gives the New record's value (No, Hi); the warning says so.
+TEST(CsvImportMissingColumn, NewTakesTheNewRecordsValue) {
+  Imported r = importNew(SCAN_VHF, "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,DTMF\n1,151.805,151.805,023,023,Yes\n");
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.messages(), std::vector<std::string>{
+                              "1 warning Power, STE, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
+                              "file: the listed channels keep the New record's values for them"});
+  EXPECT_EQ(r.ch(1).power_bits & PWR_LOW, 0);
+  EXPECT_EQ(r.ch(1).ste, 0);
+  EXPECT_EQ(r.ch(1).dtmf, 1);
+  EXPECT_EQ(r.ch(1).tq4_table, 0);
+}
+
+// Rows of empty cells (spreadsheets leave them under a table) are skipped anywhere without a
+// word; the summary counts the channels that hold something.
+TEST(CsvImportRows, BlankRowsAreSkippedAndOnlyChannelsInUseCounted) {
+  const std::string csv = ",,,,\n" + EXPORT_HEADER.substr(0, 36) + "\n" + ",,,,\n" +
+                          "1,151.805,151.805,100.0,100.0\n" + " , ,,,\n" + "2,154.43,,,\n" + "3,,,,\n" + ",,,,\n" +
+                          ",,,,\n";
+  Imported r = importNew(SCAN_VHF, csv);
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.result.rows, 3);
+  EXPECT_EQ(r.result.imported, 2);
+  EXPECT_EQ(r.ch(2).rx_mhz, 154.43);
+  for (const ImportFinding& f : r.result.findings) EXPECT_EQ(f.line, 2) << f.message;  // the header's
+  // Rows without a Channel column fill the channels in order: a blank row takes none.
+  r = importNew(SCAN_VHF, "TxMHz,RxMHz\n151.805,\n,\n154.43,\n");
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(2).tx_mhz, 154.43);
+}
+
+// A channel whose cells are what the export writes for it keeps its bytes, whatever typing
+// them gives: a frequency's last bit, a Tonegate kept without its text, a text in code page 437.
+TEST(CsvImportRoundTrip, ExportThenImportLeavesTheRecordByteForByte) {
+  Personality p = threeChannelRecord();
+  p.channels[0].tx_mhz = std::nextafter(151.805, 200.0);
+  p.channels[0].rx_mhz = std::nextafter(151.805, 0.0);
+  p.channels[0].tx_tg_text.fill('\0');  // a record read from a radio keeps no texts
+  p.channels[0].rx_tg_text.fill('\0');
+  setFieldText(p.channels[1].tx_tg_text, "N\x82");  // none, written N and e-acute in code page 437
+  const std::string csv = exportChannelTable(p);
+  EXPECT_NE(csv.find("\r\n2,,154.26250,N\xC3\xA9,88.5,"), std::string::npos) << csv;
+  Imported r = importInto(p, csv);
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(encodePersonality(r.p), encodePersonality(p));
+  // A changed cell is typed: the channel is what the editor makes of its cells.
+  std::string changed = csv;
+  changed.replace(changed.find(",100.0,100.0,"), 13, ",103.5,100.0,");
+  r = importInto(p, changed);
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(1).tx_mhz, 151.805);
+  EXPECT_EQ(fieldText(r.ch(1).tx_tg_text), "103.5");
+  EXPECT_EQ(fieldText(r.ch(1).rx_tg_text), "100.0");
+  EXPECT_EQ(r.ch(2), p.channels[1]);
+}
+
+// A refused transmit frequency is taken back: the channel holds none afterwards, so that
+// nothing after it is judged against a value that was refused.
+TEST(CsvImportFrequency, ARefusedTransmitFrequencyIsTakenBack) {
+  ChannelEntrySession s;
+  startNewEntry(s, SCAN_VHF);
+  ImportResult r = importChannelTable(EXPORT_HEADER + exportRow(1, "151.8051", "", "", ""), s, {});
+  EXPECT_FALSE(r.accepted);
+  EXPECT_EQ(s.p.channels[0].tx_mhz, 0.0);
+  EXPECT_EQ(s.p.channels[0].rx_mhz, 0.0);
+  ASSERT_EQ(r.findings.size(), 1u);
+  EXPECT_EQ(r.findings[0].message, "Incorrect channel spacing.");
+}
+
+// Rows past the radio's channels are one finding naming the lines; each is counted refused,
+// and so is a header refusal.
+TEST(CsvImportRows, RowsPastTheRadioAreOneFindingAndHeaderRefusalsCount) {
+  std::string csv = "TxMHz,RxMHz\n";
+  for (int i = 0; i < 200; ++i) csv += "460.0125,\n";
+  Imported r = importNew(TWO_UHF, csv);
+  ASSERT_FALSE(r.messages().empty());
+  EXPECT_EQ(r.messages()[0], "4 error : more rows than the radio has channels (2): lines 4 to 201 (198 rows)");
+  EXPECT_EQ(r.result.refused, 198);
+  r = importNew(TWO_UHF, "TxMHz,txmhz\n460.0125,460.0125\n");
+  EXPECT_EQ(r.result.refused, 1);
+  r = importNew(TWO_UHF, "Name\nx\n");
+  EXPECT_EQ(r.result.refused, 1);
+}
+
+
+// A record read from a 2- or 8-channel PLUS radio holds the radio's 10 Hz placeholder tone on
+// each transmit side without a Tonegate; the editor saves none there, and so does an import
+// into such a record that leaves the side as it is (its column deleted).
+TEST(CsvImportTonegate, ThePlaceholderToneOfPlusRadiosIsNotSaved) {
+  for (auto type : {RT_TWO_CHANNEL, RT_EIGHT_CHANNEL}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Personality p = newPersonality(type, 1, 1);
+    ChannelEntry& ch = p.channels[0];
+    ch.tx_mhz = ch.rx_mhz = 151.805;
+    ch.tx_5k_raster = ch.rx_5k_raster = 1;
+    ch.tx_tg_kind = TG_TONE;
+    ch.tx_tg_value = 100;
+    ch.rx_tg_kind = TG_TONE;
+    ch.rx_tg_value = 1000;
+    setFieldText(ch.rx_tg_text, "100.0");
+    // Exported as no Tonegate; its own table imported back keeps the record as it was.
+    const std::string csv = exportChannelTable(p);
+    EXPECT_NE(csv.find("\r\n1,151.80500,151.80500,,100.0,"), std::string::npos) << csv;
+    Imported same = importInto(p, csv);
+    ASSERT_TRUE(same.result.accepted) << ::testing::PrintToString(same.messages());
+    EXPECT_EQ(encodePersonality(same.p), encodePersonality(p));
+    Imported r = importInto(p, "Channel,TxMHz,RxMHz,RxTonegate\n1,151.805,151.805,103.5\n");
+    ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+    EXPECT_EQ(r.ch(1).tx_tg_kind, TG_NONE);
+    EXPECT_EQ(r.ch(1).tx_tg_value & TG_VALUE_MASK, 0);
+    EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 1035);
   }
 }
 

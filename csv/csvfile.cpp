@@ -98,7 +98,7 @@ CsvReadResult readCsv(std::string_view text) {
             }
             break;
           }
-          if (c == '\n') ++line;
+          if (c == '\n' || (c == '\r' && (i >= n || text[i] != '\n'))) ++line;
           cell += c;
         }
         if (i < n && text[i] != sep && text[i] != '\n' && text[i] != '\r') {

@@ -1,5 +1,6 @@
 #include "listlayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,8 +55,9 @@ void frequencies(const TableHeader& h, const CsvRecord& r, const CellRules& rule
     k.cells[0] = freqCell;
     if (!freq.empty()) k.texts[0] = k.texts[1];
   } else if (duplex == "+" || duplex == "-") {
-    k.textColumns[0] = offsetColumn + " (transmit " + (freq.empty() ? "?" : freq) + " " + duplex + " " +
-                       (offset.empty() ? "?" : offset) + ")";
+    k.textColumns[0] = offsetColumn + " (transmit " +
+                       (plainNumber(freq) ? mhzText(std::strtod(freq.c_str(), nullptr)) : freqCell) + " " + duplex +
+                       " " + (plainNumber(offset) ? mhzText(std::strtod(offset.c_str(), nullptr)) : offsetCell) + ")";
     k.cells[0] = offsetCell;
     if (!plainNumber(freq)) {
       if (!freq.empty()) k.texts[0] = k.texts[1];  // refused by the frequency check itself
@@ -66,7 +68,7 @@ void frequencies(const TableHeader& h, const CsvRecord& r, const CellRules& rule
       const double o = std::strtod(offset.c_str(), nullptr);
       const double tx = duplex == "+" ? rx + o : rx - o;
       k.texts[0] = mhzText(tx);
-      k.hints[0] = "the transmit frequency comes to " + mhzText(tx) + " MHz; an Offset is in MHz (600 kHz is 0.6)";
+      k.hints[0] = "the transmit frequency comes to " + mhzText(tx) + " MHz";
     }
   } else if (duplex == "split") {
     k.textColumns[0] = offsetColumn + " (transmit)";
@@ -156,6 +158,26 @@ void tonegates(const TableHeader& h, const CsvRecord& r, const CellRules& rules,
 }
 
 }  // namespace
+
+std::string wattsNotice(const std::vector<std::string>& cells) {
+  std::vector<std::pair<double, std::string>> watts;
+  for (const std::string& c : cells) {
+    PowerCell p = powerCell(c);
+    if (p.kind != PowerCell::WATTS) continue;
+    bool known = false;
+    for (const auto& w : watts) known = known || w.first == p.watts;
+    if (!known) watts.emplace_back(p.watts, c);
+  }
+  if (watts.empty()) return {};
+  std::stable_sort(watts.begin(), watts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::string out = "power in watts: the radio has Hi and Lo only; the file's highest, " + watts[0].second + ", is Hi";
+  if (watts.size() > 1) {
+    std::string lower;
+    for (std::size_t i = 1; i < watts.size(); ++i) lower += (i > 1 ? ", " : "") + watts[i].second;
+    out += ", and " + lower + (watts.size() > 2 ? " are" : " is") + " Lo";
+  }
+  return out;
+}
 
 void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const ListFile& file,
                    RowKeys& k, Findings& f) {

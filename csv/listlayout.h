@@ -18,6 +18,10 @@ struct ListFile {
   double topWatts = 0.0;
 };
 
+// The wattages of the file's Power cells, once each in the order met: the highest first, as
+// a warning names them ("5.0W is Hi; 1.0W, 0.5W are Lo"); empty when the file has none.
+std::string wattsNotice(const std::vector<std::string>& cells);
+
 // The cells of one row turned into what its channel's fields take; a cell refused here is left
 // out (and named in f), the rest of the row still typed.
 void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const ListFile& file,
