@@ -97,26 +97,53 @@ std::string joined(const Notice& n) {
   return s;
 }
 
-// The notices of a check: with an acceptance all advice; with a refusal the last one is the
-// refusal and any before it advice (the receive frequency's REF.OSC advice comes first). hint
-// goes after the refusal.
-void report(const CheckResult& r, int line, const std::string& column, const std::string& hint, Findings& f) {
+// What a refusal of the editor adds under --extended: the range that then holds.
+struct ExtendedRanges {
+  bool on = false;
+  BandLimits band;
+};
+
+std::string limitText(float mhz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(mhz));
+  return buf;
+}
+
+std::string refusalText(const Notice& n, const ExtendedRanges& x) {
+  std::string s = joined(n);
+  if (!x.on) return s;
+  if (n.text == MSG_OUT_OF_RANGE)
+    s += " With --extended the band is " + limitText(x.band.lower - 10.0f) + " to " +
+         limitText(x.band.upper + 10.0f) + " MHz.";
+  else if (n.text == MSG_TONE_RANGE)
+    s += " With --extended a tone is 67.0 to 250.3 Hz.";
+  return s;
+}
+
+// The notices of a check on the cell shown (its text as the file wrote it, quoted; empty for
+// a check of the whole record): with an acceptance all advice; with a refusal the last one is
+// the refusal and any before it advice (the receive frequency's REF.OSC advice comes first).
+// hint says why the value is what it is (a computed transmit frequency).
+void report(const CheckResult& r, int line, const std::string& column, const std::string& shown,
+            const std::string& hint, const ExtendedRanges& x, Findings& f) {
+  const std::string cell = shown.empty() ? std::string() : shown + ": ";
   if (r.accepted) {
-    for (const Notice& n : r.notices) f.warning(line, column, joined(n));
+    for (const Notice& n : r.notices) f.warning(line, column, cell + joined(n));
     return;
   }
-  const std::string before = hint.empty() ? std::string() : hint + ": ";
+  const std::string before = cell + (hint.empty() ? std::string() : hint + ": ");
   const std::string after = hint.empty() ? std::string() : " An Offset is in MHz (600 kHz is 0.6).";
   if (r.notices.empty()) {
     f.error(line, column, before + std::string(MSG_BAD_TONEGATE) + after);
     return;
   }
-  for (std::size_t i = 0; i + 1 < r.notices.size(); ++i) f.warning(line, column, joined(r.notices[i]));
-  f.error(line, column, before + joined(r.notices.back()) + after);
+  for (std::size_t i = 0; i + 1 < r.notices.size(); ++i) f.warning(line, column, cell + joined(r.notices[i]));
+  f.error(line, column, before + refusalText(r.notices.back(), x) + after);
 }
 
 void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& f) {
   const int c = k.channel;
+  const ExtendedRanges x{extended, entryBandLimits(s)};
   for (int i = 0; i < TEXT_FIELDS; ++i) {
     const auto u = static_cast<std::size_t>(i);
     if (!k.texts[u]) continue;
@@ -133,7 +160,7 @@ void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& 
       continue;
     }
     CheckResult r = typeChannelField(s, c, field, *text, extended);
-    report(r, k.line, k.textColumns[u], k.hints[u], f);
+    report(r, k.line, k.textColumns[u], quoted(k.cells[u].empty() ? *k.texts[u] : k.cells[u]), k.hints[u], x, f);
     // A refused entry is taken back, so that what follows is judged without it.
     if (!r.accepted) typeChannelField(s, c, field, "", false);
   }
@@ -143,13 +170,14 @@ void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& 
     const auto field = static_cast<ChannelField>(TEXT_FIELDS + i);
     if (!fieldReachable(s, c, field)) {
       f.error(k.line, k.toggleColumns[u],
-              field == ChannelField::SPR
+              quoted(k.toggleCells[u]) + ": " +
+              (field == ChannelField::SPR
                   ? "the channel's table is not in KT format: the channel screen shows Qck, not Spr"
-                  : "the channel's table is in KT format: the channel screen shows Spr, not Qck");
+                  : "the channel's table is in KT format: the channel screen shows Spr, not Qck"));
       continue;
     }
     CheckResult r = setChannelToggle(s, c, field, true);
-    report(r, k.line, k.toggleColumns[u], {}, f);
+    report(r, k.line, k.toggleColumns[u], quoted(k.toggleCells[u]), {}, x, f);
     if (!r.accepted) setChannelToggle(s, c, field, false);
   }
 }
@@ -242,10 +270,13 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   std::vector<std::string> missing;
   for (int i = 0; i < CHANNEL_FIELD_COUNT; ++i) {
     const char* column = EXPORT_FIELD_COLUMNS[static_cast<std::size_t>(i)];
-    const bool lacks = exportLayout ? !h.has(column) : i == static_cast<int>(ChannelField::POWER) && !h.has("Power");
+    // The channel-list layout has Power, and no column for the options after it; they are
+    // named only where they could have changed (a New record holds them all off).
+    const int power = static_cast<int>(ChannelField::POWER);
+    const bool lacks = exportLayout ? !h.has(column) : (i == power && !h.has("Power")) || i > power;
     if (!lacks) continue;
     present[static_cast<std::size_t>(i)] = false;
-    missing.push_back(column);
+    if (exportLayout || i == power || o.original) missing.push_back(column);
   }
   if (!missing.empty())
     f.warning(headLine, nameList(missing),
@@ -420,7 +451,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
           if (k.channel == c) column = k.textColumns[1];
       }
     }
-    if (line == 0 || !f.errorOn(line)) report(saved, line, column, {}, f);
+    if (line == 0 || !f.errorOn(line)) report(saved, line, column, {}, {}, {}, f);
   }
 
   for (const Row& row : rows) {

@@ -87,16 +87,16 @@ TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
     const char* cell;
     const char* message;
   } cases[] = {
-      {"x23", "Invalid tonegate entered"},
-      {"0999", "Invalid tonegate entered"},
+      {"x23", "\"x23\": Invalid tonegate entered"},
+      {"0999", "\"0999\": Invalid tonegate entered"},
       // A whole number is a tone as a spreadsheet shows it; 999 is none, nor is 25.
       {"999", "999: not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); a code is written D999N. A "
               "spreadsheet drops leading zeros: format the column as text."},
       {"25", "25: not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); a code is written 025 or D025N. A "
              "spreadsheet drops leading zeros: format the column as text."},
-      {"250.3", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
-      {"10.0", "WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
-      {"I999", "Invalid tonegate entered"},  // refused by the editor without a word
+      {"250.3", "\"250.3\": WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
+      {"10.0", "\"10.0\": WARNING ! Standard T.G frequency are 67.0 Hz - 210.7 Hz"},
+      {"I999", "\"I999\": Invalid tonegate entered"},  // refused by the editor without a word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
@@ -139,7 +139,7 @@ TEST(CsvImportOptions, ColumnsReachTheRecordThroughTheirChecks) {
   EXPECT_EQ(r.ch(1).tq4_table, 1);
   // 151.175 MHz lies in the Xtal window 151.162-151.202 of the PLUS table.
   EXPECT_EQ(r.ch(2).power_bits, PWR_XTAL);
-  EXPECT_EQ(r.messages(), std::vector<std::string>{"3 warning STE: STE does not operate properly without RX and TX T.Gs"});
+  EXPECT_EQ(r.messages(), std::vector<std::string>{"3 warning STE: \"Yes\": STE does not operate properly without RX and TX T.Gs"});
   EXPECT_EQ(r.result.warned, 1);
 }
 
@@ -150,13 +150,13 @@ TEST(CsvImportOptions, RefusedChoicesNameTheirColumn) {
     std::string message;
   } cases[] = {
       {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,Yes,No,1,No,No,No,No\n",
-       "2 error ANI: Can not make selection. PLUS options not installed in this radio."},
+       "2 error ANI: \"Yes\": Can not make selection. PLUS options not installed in this radio."},
       {TWO_UHF, "1,460.0125,460.0125,,,Hi,No,No,No,Yes,1,No,No,No,No\n",
-       "2 error Busy: PLUS Options not installed in this radio, busy lockout not allowed."},
+       "2 error Busy: \"Yes\": PLUS Options not installed in this radio, busy lockout not allowed."},
       {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,Yes,No,No,No\n",
-       "2 error Ind: Tone A and B should be programmed in Table 1 (F6 - Tone)."},
+       "2 error Ind: \"Yes\": Tone A and B should be programmed in Table 1 (F6 - Tone)."},
       {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,1,No,No,No,Yes\n",
-       "2 error Qck: the channel's table is in KT format: the channel screen shows Spr, not Qck"},
+       "2 error Qck: \"Yes\": the channel's table is in KT format: the channel screen shows Spr, not Qck"},
       {SCAN_VHF, "1,151.805,151.805,,,Maybe,No,No,No,No,1,No,No,No,No\n", "2 error Power: \"Maybe\" is not Hi or Lo"},
       {SCAN_VHF, "1,151.805,151.805,,,Hi,No,No,No,No,3,No,No,No,No\n", "2 error Table: \"3\" is not 1 or 2"},
   };
@@ -169,7 +169,7 @@ TEST(CsvImportOptions, RefusedChoicesNameTheirColumn) {
   // A cell refused on reading does not hide the row's other problems.
   Imported r = importNew(SCAN_VHF, EXPORT_HEADER + "1,151.805,151.805,x23,,Maybe,No,No,No,No,1,No,No,No,No\n");
   EXPECT_EQ(r.messages(), (std::vector<std::string>{"2 error Power: \"Maybe\" is not Hi or Lo",
-                                                    "2 error TxTonegate: Invalid tonegate entered"}));
+                                                    "2 error TxTonegate: \"x23\": Invalid tonegate entered"}));
   EXPECT_EQ(r.result.refused, 1);
 }
 
@@ -178,7 +178,7 @@ TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
   const std::string csv = EXPORT_HEADER + exportRow(1, "460.005", "", "", "");
   Imported plain = importNew(TWO_UHF, csv);
   EXPECT_FALSE(plain.result.accepted);
-  EXPECT_EQ(plain.messages(), std::vector<std::string>{"2 error TxMHz: Incorrect channel spacing."});
+  EXPECT_EQ(plain.messages(), std::vector<std::string>{"2 error TxMHz: \"460.005\": Incorrect channel spacing."});
   Imported wide = importNew(TWO_UHF, csv, true);
   ASSERT_TRUE(wide.result.accepted) << ::testing::PrintToString(wide.messages());
   EXPECT_EQ(wide.ch(1).tx_mhz, 460.005);
@@ -187,8 +187,15 @@ TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
   EXPECT_EQ(wide.ch(1).rx_5k_raster, 1);
   // Outside the band: refused, and 10 MHz beyond it with Ctrl-E.
   EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", "")).messages(),
-            std::vector<std::string>{"2 error TxMHz: Frequency is out of range."});
+            std::vector<std::string>{"2 error TxMHz: \"435.0\": Frequency is out of range."});
   EXPECT_TRUE(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", ""), true).result.accepted);
+  // Under --extended a refusal says which range then holds.
+  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "425.0", "", "", ""), true).messages(),
+            std::vector<std::string>{
+                "2 error TxMHz: \"425.0\": Frequency is out of range. With --extended the band is 430 to 480 MHz."});
+  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "460.0125", "", "251.0", ""), true).messages(),
+            std::vector<std::string>{"2 error TxTonegate: \"251.0\": WARNING ! Standard T.G frequency are 67.0 Hz - "
+                                     "210.7 Hz With --extended a tone is 67.0 to 250.3 Hz."});
 }
 
 TEST(CsvImportFrequency, AdviceAndRefusalOfTheReceiveColumn) {
@@ -196,9 +203,9 @@ TEST(CsvImportFrequency, AdviceAndRefusalOfTheReceiveColumn) {
   Imported r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "153.600", "153.600", "", ""));
   EXPECT_TRUE(r.result.accepted);
   EXPECT_EQ(r.messages(), std::vector<std::string>{
-                              "2 warning RxMHz: Select alternate REF.OSC (Option F7) for this frequency set"});
+                              "2 warning RxMHz: \"153.600\": Select alternate REF.OSC (Option F7) for this frequency set"});
   r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "15x", "", ""));
-  EXPECT_EQ(r.messages(), std::vector<std::string>{"2 error RxMHz: Invalid data. Please enter numeric data."});
+  EXPECT_EQ(r.messages(), std::vector<std::string>{"2 error RxMHz: \"15x\": Invalid data. Please enter numeric data."});
   // A transmit frequency whose receive side was refused cannot be saved.
   r = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "", "", "", "") + exportRow(2, "151.805", "0", "", ""));
   EXPECT_EQ(r.messages(), std::vector<std::string>{
@@ -592,7 +599,7 @@ TEST(CsvImportFrequency, ARefusedTransmitFrequencyIsTakenBack) {
   EXPECT_EQ(s.p.channels[0].tx_mhz, 0.0);
   EXPECT_EQ(s.p.channels[0].rx_mhz, 0.0);
   ASSERT_EQ(r.findings.size(), 1u);
-  EXPECT_EQ(r.findings[0].message, "Incorrect channel spacing.");
+  EXPECT_EQ(r.findings[0].message, "\"151.8051\": Incorrect channel spacing.");
 }
 
 // Rows past the radio's channels are one finding naming the lines; each is counted refused,
@@ -638,6 +645,23 @@ TEST(CsvImportTonegate, ThePlaceholderToneOfPlusRadiosIsNotSaved) {
     EXPECT_EQ(r.ch(1).tx_tg_value & TG_VALUE_MASK, 0);
     EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 1035);
   }
+}
+
+// The channel-list layout has no columns for the options after Power: imported --into a
+// record, the listed channels keep them (channel 1's STE here); the warning names them.
+TEST(CsvImportMissingColumn, TheListLayoutKeepsTheOptionsItHasNoColumnsFor) {
+  const Personality before = threeChannelRecord();
+  ASSERT_EQ(before.channels[0].ste, 1);
+  Imported r = importInto(before, LIST_HEADER + listRow("151.805,,0,TSQL,88.5,103.5,023,NN,023,Tone->Tone,Low"));
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(1).ste, 1);
+  EXPECT_EQ(r.ch(1).tx_tg_value & TG_VALUE_MASK, 1035);
+  EXPECT_EQ(r.ch(1).power_bits & PWR_LOW, PWR_LOW);
+  EXPECT_EQ(r.messages(), (std::vector<std::string>{
+                              "1 warning Name, Mode, TStep, Skip, Comment: the radio has no place for these "
+                              "columns; they are not imported",
+                              "1 warning STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
+                              "file: the listed channels keep these fields as they were"}));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& 
     k.toggleColumns[u] = name;
     if (!h.has(column)) continue;
     const std::string cell = h.cell(r, column);
+    k.toggleCells[u] = cell;
     std::optional<bool> on;
     const char* want = "Yes or No";
     if (i == 0) {

@@ -188,6 +188,7 @@ void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& ru
   k.toggleColumns[0] = h.spelled("Power");
   if (!h.has("Power")) return;  // the field keeps what it holds
   const std::string cell = h.cell(r, "Power");
+  k.toggleCells[0] = cell;
   const PowerCell p = powerCell(cell);
   switch (p.kind) {
     case PowerCell::HIGH: break;

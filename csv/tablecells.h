@@ -78,6 +78,7 @@ struct RowKeys {
   std::array<std::string, TEXT_FIELDS> hints;
   std::array<bool, TOGGLE_FIELDS> toggles{};
   std::array<std::string, TOGGLE_FIELDS> toggleColumns;
+  std::array<std::string, TOGGLE_FIELDS> toggleCells;
 };
 
 // How the file writes its numbers, and what the import takes.

@@ -219,7 +219,7 @@ TEST_F(CsvTest, AFileTheEditorRefusesIsRefusedOnImportAndLeftAlone) {
   ASSERT_EQ(out.status, 0) << out.err;
   ConsoleRun in = csv({"import", "table.csv", "--into", name});
   EXPECT_EQ(in.status, 1) << in.out;
-  EXPECT_NE(in.out.find("error: Ind: Tx Busy lock-out already enabled on this channel."), std::string::npos)
+  EXPECT_NE(in.out.find("error: Ind: \"Yes\": Tx Busy lock-out already enabled on this channel."), std::string::npos)
       << in.out;
   EXPECT_EQ(readBytes(path(name)), before);
 }
@@ -268,8 +268,8 @@ TEST_F(CsvTest, ARefusedImportReportsEveryProblemAndLeavesTheTargetByteForByte) 
   ConsoleRun r = csv({"import", "bad.csv", "--into", "TWOCH.MQP"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "bad.csv:3: error: TxMHz: Incorrect channel spacing.\n"
-            "bad.csv:3: error: TxTonegate: Invalid tonegate entered\n"
+            "bad.csv:3: error: TxMHz: \"146.5201\": Incorrect channel spacing.\n"
+            "bad.csv:3: error: TxTonegate: \"x23\": Invalid tonegate entered\n"
             "bad.csv:4: error: Channel: \"3\" is not a channel of the radio (1-2)\n"
             "bad.csv:5: error: Channel: channel 1 is listed twice (first on line 2)\n"
             "bad.csv:1: warning: STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the file: "
@@ -314,6 +314,7 @@ TEST_F(CsvTest, CommandLineRefusalsGiveAUsageLineAndStatusTwo) {
       {"import", "a.csv"},
       {"import", "a.csv", "--into", "A.MQP", "--new", "B.MQP"},
       {"import", "a.csv", "--into", "A.MQP", "--size", "2"},
+      {"import", "a.csv", "--into", "A.MQP", "--force"},
       {"import", "a.csv", "--new", "B.MQP", "--size", "8"},
       {"import", "a.csv", "--new", "B.MQP", "--band", "144-148"},
       {"import", "a.csv", "--new", "B.MQP", "--plus", "maybe"},
