@@ -10,10 +10,31 @@
 namespace mrqp {
 
 void Findings::add(int line, std::string column, std::string message, bool error) {
-  std::string key = std::to_string(line) + '\n' + column + '\n' + message + (error ? "E" : "W");
-  if (!seen_.insert(std::move(key)).second) return;
-  (error ? errorLines_ : warningLines_).insert(line);
+  auto [it, fresh] = lines_.try_emplace(line);
+  Line& l = it->second;
+  std::size_t previous = std::string::npos;
+  if (!fresh) {
+    for (std::size_t i = l.last; i != std::string::npos; i = before_[i]) {
+      const ImportFinding& x = list_[i];
+      if (x.error == error && x.column == column && x.message == message) return;
+    }
+    previous = l.last;
+  }
+  l.last = list_.size();
+  (error ? l.error : l.warning) = true;
+  anyError_ = anyError_ || error;
+  before_.push_back(previous);
   list_.push_back({line, std::move(column), std::move(message), error});
+}
+
+bool Findings::errorOn(int line) const {
+  auto it = lines_.find(line);
+  return it != lines_.end() && it->second.error;
+}
+
+bool Findings::warningOn(int line) const {
+  auto it = lines_.find(line);
+  return it != lines_.end() && it->second.warning;
 }
 
 void Findings::error(int line, std::string column, std::string message) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "channelentry.h"
@@ -35,17 +34,25 @@ class Findings {
  public:
   void error(int line, std::string column, std::string message);
   void warning(int line, std::string column, std::string message);
-  bool errorOn(int line) const { return errorLines_.count(line) != 0; }
-  bool warningOn(int line) const { return warningLines_.count(line) != 0; }
-  bool anyError() const { return !errorLines_.empty(); }
+  bool errorOn(int line) const;
+  bool warningOn(int line) const;
+  bool anyError() const { return anyError_; }
   // Refusals first, then advice, each in line order.
   std::vector<ImportFinding> sorted() const;
 
  private:
+  // A line's findings are chained from its last one, so that a repeat is found among the
+  // few of its own line.
+  struct Line {
+    std::size_t last = 0;
+    bool error = false;
+    bool warning = false;
+  };
   void add(int line, std::string column, std::string message, bool error);
   std::vector<ImportFinding> list_;
-  std::unordered_set<int> errorLines_, warningLines_;
-  std::unordered_set<std::string> seen_;
+  std::vector<std::size_t> before_;  // the finding of the same line before each, or npos
+  std::unordered_map<int, Line> lines_;
+  bool anyError_ = false;
 };
 
 // The header's columns by lower-case name; a column without a name is found by no name.
