@@ -333,9 +333,15 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
                     " and line " + std::to_string(row.record->line));
     }
     firstLocation = fromZero ? 0 : 1;
-    if (o.byLocation && fromZero)
+    if (o.byLocation)
       f.warning(headLine, h.spelled("Location"),
-                "the file's Locations start at 0: Location N goes to channel N + 1");
+                fromZero ? "--by-location: the file's Locations start at 0, so Location N goes to channel N + 1"
+                         : "--by-location: Location N goes to channel N");
+  } else if (o.byLocation) {
+    f.warning(headLine, {},
+              "--by-location: the file has no Location column; " +
+                  std::string(exportLayout && h.has("Channel") ? "the Channel column names each row's channel"
+                                                               : "the rows fill the channels in order"));
   }
 
   std::vector<RowKeys> keys;

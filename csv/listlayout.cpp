@@ -67,8 +67,13 @@ void frequencies(const TableHeader& h, const CsvRecord& r, const CellRules& rule
       const double rx = std::strtod(freq.c_str(), nullptr);
       const double o = std::strtod(offset.c_str(), nullptr);
       const double tx = duplex == "+" ? rx + o : rx - o;
-      k.texts[0] = mhzText(tx);
       k.hints[0] = "the transmit frequency comes to " + mhzText(tx) + " MHz";
+      if (tx <= 0.0)  // no text the field takes: the editor's own refusal of it
+        f.error(line, k.textColumns[0],
+                quoted(offsetCell) + ": " + k.hints[0] + ": " + std::string(MSG_OUT_OF_RANGE) +
+                    " An Offset is in MHz (600 kHz is 0.6).");
+      else
+        k.texts[0] = mhzText(tx);
     }
   } else if (duplex == "split") {
     k.textColumns[0] = offsetColumn + " (transmit)";
