@@ -20,6 +20,7 @@ void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& 
       f.error(r.line, k.textColumns[u], tg.refusal);
       continue;
     }
+    if (!tg.advice.empty()) f.warning(r.line, k.textColumns[u], tg.advice);
     k.texts[u] = tg.text;
   }
   for (int i = 0; i < TOGGLE_FIELDS; ++i) {

@@ -164,6 +164,15 @@ struct FileCase {
   int imported;
 };
 
+// The advice on a whole number that is a tone and a code of the table as well.
+std::string twoWays(const std::string& line, const std::string& column, const std::string& cell) {
+  if (cell.size() == 3)
+    return line + " warning " + column + ": " + cell + ": taken as the tone " + cell + ".0 Hz; the code " + cell +
+           " is written D" + cell + "N.";
+  return line + " warning " + column + ": " + cell + ": taken as the tone " + cell + ".0 Hz; the code 0" + cell +
+         " is written 0" + cell + " or D0" + cell + "N. A spreadsheet drops leading zeros: format the column as text.";
+}
+
 // Each file as a spreadsheet or a repeater list writes it, with every message it gets.
 TEST(CsvSpreadsheetFiles, ValueFormsAndTheirMessages) {
   const std::string wholeTone =
@@ -180,9 +189,17 @@ TEST(CsvSpreadsheetFiles, ValueFormsAndTheirMessages) {
        {"2 warning STE: \"TRUE\": STE does not operate properly without RX and TX T.Gs",
         "3 warning STE: \"1\": STE does not operate properly without RX and TX T.Gs"},
        2},
+      // Tones as a spreadsheet's General format writes them: 67, 123 and 150 read as codes of
+      // the table too, so the tone taken is named with the way to write the code.
       {"v34_excel_whole_tones.csv", SCAN_150, {},
-       {"8 error TxTonegate: 250" + wholeTone, "8 error RxTonegate: 250" + wholeTone}, 0},
-      {"v34_excel_whole_tones.csv", SCAN_150, extended(), {}, 7},
+       {"8 error TxTonegate: 250" + wholeTone, "8 error RxTonegate: 250" + wholeTone, twoWays("2", "TxTonegate", "67"),
+        twoWays("2", "RxTonegate", "67"), twoWays("5", "TxTonegate", "123"), twoWays("5", "RxTonegate", "123"),
+        twoWays("6", "TxTonegate", "150"), twoWays("6", "RxTonegate", "150")},
+       0},
+      {"v34_excel_whole_tones.csv", SCAN_150, extended(),
+       {twoWays("2", "TxTonegate", "67"), twoWays("2", "RxTonegate", "67"), twoWays("5", "TxTonegate", "123"),
+        twoWays("5", "RxTonegate", "123"), twoWays("6", "TxTonegate", "150"), twoWays("6", "RxTonegate", "150")},
+       7},
       {"v36_utf16_unicode_text.csv", SCAN_150, {},
        {"1 error : the file is UTF-16 text (a spreadsheet's \"Unicode text\"): save it as UTF-8 CSV"}, 0},
       {"v39_sep_hint_line.csv", SCAN_150, {},

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "codetables.h"
 #include "cp437.h"
 
 namespace mrqp {
@@ -144,32 +145,37 @@ std::string toneText(std::string t) {
 TonegateEntry tonegateEntry(std::string_view cell, const CellRules& rules) {
   std::string text = numberText(cell, rules, "hz");
   std::string l = lower(text);
-  if (l == "off") return {std::string(), {}};
+  if (l == "off") return {std::string(), {}, {}};
   if (l.size() >= 3 && l[0] == 'd' && (l.back() == 'n' || l.back() == 'i') &&
       allDigits(std::string_view(l).substr(1, l.size() - 2))) {
     std::string digits = text.substr(1, text.size() - 2);
-    return {l.back() == 'i' ? "I" + digits : digits, {}};
+    return {l.back() == 'i' ? "I" + digits : digits, {}, {}};
   }
-  if (l.size() >= 2 && l[0] == 'n' && allDigits(std::string_view(l).substr(1))) return {text.substr(1), {}};
+  if (l.size() >= 2 && l[0] == 'n' && allDigits(std::string_view(l).substr(1))) return {text.substr(1), {}, {}};
   // Three digits with a leading zero are a code as the editor takes it; a spreadsheet's
   // General format writes a tone 67.0 as 67 and drops the zero of a code 025.
   if (allDigits(text) && (text[0] != '0' || text.size() == 1)) {
     const long n = text.size() <= 4 ? std::strtol(text.c_str(), nullptr, 10) : 100000;
     const long top = rules.extended ? 250 : 210;
-    if (n >= 67 && n <= top) return {text + ".0", {}};
-    std::string refusal = text + ": not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); ";
-    if (text.size() <= 3) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%03ld", n);
-      refusal += "a code is written " + (code != text ? std::string(code) + " or " : std::string()) + "D" + code + "N";
-    } else {
-      refusal += "nor a code of three digits";
+    char code[8];
+    std::snprintf(code, sizeof code, "%03ld", n % 1000);
+    const std::string codeForms =
+        "a code is written " + (code != text ? std::string(code) + " or " : std::string()) + "D" + code + "N";
+    const std::string hint = ". A spreadsheet drops leading zeros: format the column as text.";
+    if (n >= 67 && n <= top) {
+      std::string advice;
+      // The editor reads three digits as a code; a spreadsheet makes 067 the number 67.
+      if (code_to_value(static_cast<std::uint16_t>(n), false) != 0)
+        advice = text + ": taken as the tone " + text + ".0 Hz; the code " + code + " is written " +
+                 (code != text ? std::string(code) + " or D" + code + "N" + hint : "D" + std::string(code) + "N.");
+      return {text + ".0", {}, advice};
     }
-    refusal += ". A spreadsheet drops leading zeros: format the column as text.";
-    return {std::nullopt, refusal};
+    std::string refusal = text + ": not a tone (67.0 to 210.7 Hz, to 250.3 with --extended); " +
+                          (text.size() <= 3 ? codeForms : std::string("nor a code of three digits")) + hint;
+    return {std::nullopt, refusal, {}};
   }
-  if (text.find('.') != std::string::npos) return {toneText(text), {}};
-  return {text, {}};
+  if (text.find('.') != std::string::npos) return {toneText(text), {}, {}};
+  return {text, {}, {}};
 }
 
 std::string toneEntry(std::string_view cell, const CellRules& rules) {

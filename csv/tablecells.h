@@ -111,10 +111,12 @@ std::string frequencyEntry(std::string_view text, const CellRules& rules);
 // takes as they are (a tone, 023, I023, i023, N, none, empty) are typed unchanged; D023N,
 // D023I, n023 and off become the field's own 023, I023, 023 and an empty field. A whole number
 // without a leading zero is a tone in Hz as a spreadsheet shows it (67 is 67.0); one that is no
-// tone the editor takes is refused naming both readings.
+// tone the editor takes is refused naming both readings; one that is a tone and, with its
+// leading zero back, a code of the table too is taken as the tone with advice naming both.
 struct TonegateEntry {
   std::optional<std::string> text;
   std::string refusal;
+  std::string advice;
 };
 TonegateEntry tonegateEntry(std::string_view cell, const CellRules& rules);
 

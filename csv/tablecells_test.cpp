@@ -46,6 +46,12 @@ TEST(CsvTonegateCell, SpreadsheetFormsAndTheirReadings) {
     EXPECT_EQ(e.text, c.typed);
     EXPECT_EQ(e.refusal, c.refusal);
   }
+  // A tone that reads as a code of the table too is taken with advice naming both; the table
+  // has no code 100, 088 or 210.
+  EXPECT_EQ(tonegateEntry("67", CellRules{}).advice,
+            "67: taken as the tone 67.0 Hz; the code 067 is written 067 or D067N." + hint);
+  EXPECT_EQ(tonegateEntry("123", CellRules{}).advice, "123: taken as the tone 123.0 Hz; the code 123 is written D123N.");
+  for (const char* tone : {"100", "88", "210", "67.0"}) EXPECT_EQ(tonegateEntry(tone, CellRules{}).advice, "") << tone;
   // With semicolons a decimal comma is a point.
   EXPECT_EQ(tonegateEntry("100,0", CellRules{';', false}).text, "100.0");
 }
