@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "cp437.h"
+#include "encoder.h"
 #include "csvfile.h"
 #include "listlayout.h"
 
@@ -199,6 +200,44 @@ std::optional<long> locationOf(const std::string& cell) {
   return std::strtol(cell.c_str(), nullptr, 10);
 }
 
+// The fields of channel to that present marks absent, taken from from; whether any changed.
+bool keepFields(ChannelEntry& to, const ChannelEntry& from, const std::array<bool, CHANNEL_FIELD_COUNT>& present) {
+  const ChannelEntry before = to;
+  auto absent = [&](ChannelField f) { return !present[static_cast<std::size_t>(f)]; };
+  auto bit = [](std::uint8_t& t, std::uint8_t f, std::uint8_t mask) {
+    t = static_cast<std::uint8_t>((t & ~mask) | (f & mask));
+  };
+  if (absent(ChannelField::TX_FREQ)) {
+    to.tx_mhz = from.tx_mhz;
+    to.tx_5k_raster = from.tx_5k_raster;
+  }
+  if (absent(ChannelField::RX_FREQ)) {
+    to.rx_mhz = from.rx_mhz;
+    to.rx_5k_raster = from.rx_5k_raster;
+    bit(to.power_bits, from.power_bits, PWR_XTAL);  // the Xtal goes with the receive frequency
+  }
+  if (absent(ChannelField::TX_TG)) {
+    to.tx_tg_text = from.tx_tg_text;
+    to.tx_tg_kind = from.tx_tg_kind;
+    to.tx_tg_value = from.tx_tg_value;
+  }
+  if (absent(ChannelField::RX_TG)) {
+    to.rx_tg_text = from.rx_tg_text;
+    to.rx_tg_kind = from.rx_tg_kind;
+    to.rx_tg_value = from.rx_tg_value;
+  }
+  if (absent(ChannelField::POWER)) bit(to.power_bits, from.power_bits, PWR_LOW);
+  const std::pair<ChannelField, std::uint8_t ChannelEntry::*> options[] = {
+      {ChannelField::STE, &ChannelEntry::ste},           {ChannelField::DTMF, &ChannelEntry::dtmf},
+      {ChannelField::ANI, &ChannelEntry::ani},           {ChannelField::BUSY, &ChannelEntry::busy_lockout},
+      {ChannelField::TABLE, &ChannelEntry::tq4_table},   {ChannelField::IND, &ChannelEntry::tq4_individual},
+      {ChannelField::GRP, &ChannelEntry::tq4_group},     {ChannelField::SPR, &ChannelEntry::tq4_super},
+      {ChannelField::QCK, &ChannelEntry::tq4_quick}};
+  for (const auto& [field, member] : options)
+    if (absent(field)) to.*member = from.*member;
+  return !(to == before);
+}
+
 struct Row {
   const CsvRecord* record = nullptr;
   std::optional<long> location;
@@ -283,7 +322,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
     f.warning(headLine, nameList(missing),
               std::string(missing.size() == 1 ? "no such column in the file: " : "no such columns in the file: ") +
                   (o.original ? "the listed channels keep these fields as they were"
-                              : "the listed channels keep the New record's values for them"));
+                              : "the listed channels keep the New record's values for them, as the editor fills "
+                                "them in"));
 
   const int count = radioChannelCount(s.p.radio_type);
   const Personality original = o.original ? *o.original : s.p;
@@ -426,6 +466,18 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   for (const RowKeys& k : keys) typeRow(s, k, o.extended, f);
 
   CheckResult saved = finishEntry(s);
+  // Into a record, a field whose column the file lacks is as the record held it, whatever
+  // typing the other cells filled in there (the editor fills an empty receive side in from
+  // the transmit one); the transmit markers go as the editor's exit takes them out. A New
+  // record's channel gets what the editor fills in.
+  bool kept = false;
+  if (o.original) {
+    for (const RowKeys& k : keys) {
+      const auto c = static_cast<std::size_t>(k.channel);
+      kept = keepFields(s.p.channels[c], original.channels[c], present) || kept;
+    }
+    if (kept) cleanTxMarkers(s.p);
+  }
   // A channel whose cells are what the export writes for it keeps its bytes, whatever
   // the typing made of them (a tone text the editor would write otherwise, a frequency's last
   // bit).
@@ -442,7 +494,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       restored = true;
     }
   }
-  if (restored) saved = saveCheck(s.p);
+  if (restored || kept) saved = saveCheck(s.p);
   if (!saved.accepted) {
     // The save check names no channel; the pair refusal belongs to the first channel with a
     // transmit and no receive frequency.

@@ -237,7 +237,7 @@ TEST(CsvImportRows, RowShapeAndChannelRefusalsNameTheLine) {
       {"a column twice", SCAN_VHF, "Channel,TxMHz,txmhz\n1,151.805,151.805\n",
        {"1 error txmhz: column named twice in the header",
         "1 warning RxMHz, TxTonegate, RxTonegate, Power, STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such "
-        "columns in the file: the listed channels keep the New record's values for them"}},
+        "columns in the file: the listed channels keep the New record's values for them, as the editor fills them in"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,7 +257,7 @@ TEST(CsvImportRows, HeaderInAnyOrderAndCaseSemicolonsDecimalCommasBomAndCrlf) {
   EXPECT_EQ(r.messages(), (std::vector<std::string>{
                               "1 warning Notes: the radio has no place for this column; it is not imported",
                               "1 warning STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
-                              "file: the listed channels keep the New record's values for them"}));
+                              "file: the listed channels keep the New record's values for them, as the editor fills them in"}));
   EXPECT_EQ(r.ch(1).tx_mhz, 151.805);
   EXPECT_EQ(r.ch(1).rx_mhz, 151.805);
   EXPECT_EQ(r.ch(2).tx_mhz, 154.43);
@@ -539,7 +539,7 @@ TEST(CsvImportMissingColumn, NewTakesTheNewRecordsValue) {
   ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
   EXPECT_EQ(r.messages(), std::vector<std::string>{
                               "1 warning Power, STE, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
-                              "file: the listed channels keep the New record's values for them"});
+                              "file: the listed channels keep the New record's values for them, as the editor fills them in"});
   EXPECT_EQ(r.ch(1).power_bits & PWR_LOW, 0);
   EXPECT_EQ(r.ch(1).ste, 0);
   EXPECT_EQ(r.ch(1).dtmf, 1);

@@ -151,7 +151,7 @@ TEST(CsvSpreadsheetFiles, Locations) {
   r = importNew(SCAN_136, "Frequency\n146.52\n", byLocation());
   EXPECT_EQ(r.messages(), (std::vector<std::string>{
                               "1 warning Power: no such column in the file: the listed channels keep the New "
-                              "record's values for them",
+                              "record's values for them, as the editor fills them in",
                               "1 warning : --by-location: the file has no Location column; the rows fill the "
                               "channels in order"}));
 }
@@ -204,7 +204,7 @@ TEST(CsvSpreadsheetFiles, ValueFormsAndTheirMessages) {
        {"1 error : the file is UTF-16 text (a spreadsheet's \"Unicode text\"): save it as UTF-8 CSV"}, 0},
       {"v39_sep_hint_line.csv", SCAN_150, {},
        {"2 warning STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the file: the listed "
-        "channels keep the New record's values for them"},
+        "channels keep the New record's values for them, as the editor fills them in"},
        1},
       {"a21_power_values.csv", SCAN_136, {},
        {UNPLACED,
