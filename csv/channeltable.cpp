@@ -494,7 +494,16 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       restored = true;
     }
   }
-  if (restored || kept) saved = saveCheck(s.p);
+  // Into a record, everything outside its radio's channels stays as the file holds it: what
+  // the editor mends on opening (a scan hang time of 0.0 read from a radio, the texts of
+  // Tonegates) is no part of the table.
+  if (o.original) {
+    Personality out = *o.original;
+    for (int c = 0; c < count; ++c)
+      out.channels[static_cast<std::size_t>(c)] = s.p.channels[static_cast<std::size_t>(c)];
+    s.p = out;
+  }
+  if (restored || kept || o.original) saved = saveCheck(s.p);
   if (!saved.accepted) {
     // The save check names no channel; the pair refusal belongs to the first channel with a
     // transmit and no receive frequency.

@@ -531,6 +531,19 @@ TEST(CsvImportMissingColumn, IntoKeepsTheFieldOfEveryListedChannel) {
   Imported r = importInto(before, tableWithout("RxMHz", rows));
   EXPECT_EQ(r.ch(2).tx_mhz, 0.0);
   EXPECT_EQ(r.ch(2).rx_mhz, 154.2625);
+  // A channel the record does not use yet: the editor would fill its receive side in from the
+  // transmit one; without the receive column it stays as it was, none.
+  rows = THREE_CHANNELS;
+  rows.push_back({"4", "151.175", "", "103.5", "", "Hi", "No", "No", "No", "No", "1", "No", "No", "No", "No"});
+  r = importInto(before, tableWithout("RxTonegate", rows));
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(4).tx_tg_value & TG_VALUE_MASK, 1035);
+  EXPECT_EQ(r.ch(4).rx_tg_kind, TG_NONE);
+  EXPECT_EQ(fieldText(r.ch(4).rx_tg_text), "");
+  EXPECT_EQ(r.ch(4).rx_mhz, 151.175);  // the RxMHz column is there: its empty cell is filled in
+  r = importInto(before, tableWithout("RxMHz", rows));
+  EXPECT_FALSE(r.result.accepted);
+  EXPECT_EQ(r.messages()[0], "5 error RxMHz: Invalid TX/RX frequency pair. Please enter RX frequency.");
 }
 
 // --new: a missing column gives the New record's value (No, Hi); the warning says so.
