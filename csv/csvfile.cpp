@@ -41,8 +41,9 @@ std::optional<char> separatorLine(std::string_view& text) {
   if (text.size() < 5 || text.substr(0, 4) != "sep=") return std::nullopt;
   std::size_t end = 5;
   if (end < text.size() && text[end] != '\r' && text[end] != '\n') return std::nullopt;
+  // The separators spreadsheets name; a digit, a letter or a point would take numbers apart.
   const char sep = text[4];
-  if (sep == '"' || sep == '\r' || sep == '\n') return std::nullopt;
+  if (sep != ',' && sep != ';' && sep != '\t' && sep != '|') return std::nullopt;
   if (end < text.size() && text[end] == '\r') ++end;
   if (end < text.size() && text[end] == '\n') ++end;
   text.remove_prefix(end);

@@ -33,7 +33,8 @@ struct CsvReadResult {
   std::optional<CsvError> error;  // the first fault; table holds the records before it
 };
 
-// Reads a whole file's text. The separator is the one a first line "sep=X" names, else the one
+// Reads a whole file's text. The separator is the one a first line "sep=X" names (a comma, a
+// semicolon, a tab or a bar; any other first line is a record), else the one
 // the first line uses most, outside quotes: a tab when it has more tabs than commas and
 // semicolons, a semicolon when it has more semicolons than commas, else a comma. UTF-16 text
 // is refused with a message that says so.

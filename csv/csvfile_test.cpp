@@ -43,6 +43,9 @@ TEST(CsvRead, RecordsCellsAndLines) {
       {"tabs", "a\tb\tc\n1,5\t2\t3\n", '\t', false, {{"a", "b", "c"}, {"1,5", "2", "3"}}, {1, 2}},
       {"a separator line", "sep=;\r\na;b,c\r\n1;2\r\n", ';', false, {{"a", "b,c"}, {"1", "2"}}, {2, 3}},
       {"a separator line naming a comma", "sep=,\na;b;c,d\n", ',', false, {{"a;b;c", "d"}}, {2}},
+      {"a separator line naming a bar", "sep=|\na|b,c\n", '|', false, {{"a", "b,c"}}, {2}},
+      // A digit as a separator would take numbers apart: such a line is a record.
+      {"no separator line naming a digit", "sep=2\na2b\n", ',', false, {{"sep=2"}, {"a2b"}}, {1, 2}},
       {"cr line ends, in a quoted cell too", "a,b\r\"x\ry\",2\r3,4\r", ',', false,
        {{"a", "b"}, {"x\ry", "2"}, {"3", "4"}}, {1, 2, 4}},
   };

@@ -384,5 +384,44 @@ TEST_F(CsvExchange, AConvertedRecordGoesOutAndBackInUnchanged) {
   expectRoundTrip("OLD.MQP");
 }
 
+// The text of the manual page's blocks kept as they are (.nf to .fi) after the heading, in
+// order, with the page's escapes for a minus and a backslash undone.
+std::vector<std::string> manualBlocks(const std::string& heading) {
+  std::vector<std::string> blocks;
+  std::istringstream in(readText(std::string(MRQP_SOURCE_DIR) + "/doc/mrqpcsv.1"));
+  std::string line, block;
+  bool under = false, inBlock = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH", 0) == 0) under = line == ".SH " + heading;
+    if (!under) continue;
+    if (line == ".nf") {
+      inBlock = true;
+      block.clear();
+    } else if (line == ".fi" && inBlock) {
+      inBlock = false;
+      blocks.push_back(block);
+    } else if (inBlock) {
+      for (std::size_t at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at + 1))
+        line.replace(at, 2, "-");
+      block += line + "\n";
+    }
+  }
+  return blocks;
+}
+
+// The manual page's example report is what the program prints for the page's plan.csv,
+// imported into FIRE1 (16 channels, 150-174 MHz) as FLEET1.MQP.
+TEST_F(CsvExchange, TheManualPagesExampleIsWhatTheProgramPrints) {
+  const std::vector<std::string> blocks = manualBlocks("REPORT");
+  ASSERT_EQ(blocks.size(), 2u);
+  writeText(path("plan.csv"), blocks[0]);
+  copySample("FIRE1.MQP", "FLEET1.MQP");
+  const std::string command = "$ mrqpcsv import plan.csv --into FLEET1.MQP\n";
+  ASSERT_EQ(blocks[1].rfind(command, 0), 0u) << blocks[1];
+  ConsoleRun r = csv({"import", "plan.csv", "--into", "FLEET1.MQP"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, blocks[1].substr(command.size()));
+}
+
 }  // namespace
 }  // namespace mrqp::test
