@@ -238,6 +238,9 @@ bool keepFields(ChannelEntry& to, const ChannelEntry& from, const std::array<boo
   return !(to == before);
 }
 
+// The layouts a table may have, the first that recognises the header taken.
+const TableLayout* const LAYOUTS[] = {&EXPORT_LAYOUT, &LIST_LAYOUT};
+
 struct Row {
   const CsvRecord* record = nullptr;
   std::optional<long> location;
@@ -266,9 +269,10 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   const CsvRecord& headRecord = *records.front();
   const int headLine = headRecord.line;
   TableHeader h(headRecord.cells);
-  const bool exportLayout = h.has("TxMHz") || h.has("RxMHz");
-  const bool listLayout = !exportLayout && h.has("Frequency");
-  if (!exportLayout && !listLayout) {
+  const TableLayout* layout = nullptr;
+  for (const TableLayout* l : LAYOUTS)
+    if (!layout && l->recognises(h)) layout = l;
+  if (!layout) {
     f.error(headLine, {}, "the header names neither TxMHz and RxMHz nor Frequency: not a channel table");
     result.refused = 1;
     result.findings = f.sorted();
@@ -291,12 +295,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       continue;
     }
     bool known = false;
-    if (exportLayout) {
-      for (const char* c : EXPORT_COLUMNS) known = known || lower(c) == l;
-    } else {
-      for (const char* c : LIST_COLUMNS) known = known || lower(c) == l;
-      for (const char* c : UNPLACED_LIST_COLUMNS) known = known && lower(c) != l;
-    }
+    for (const char* c : layout->columns) known = known || lower(c) == l;
+    for (const char* c : layout->unplaced) known = known && lower(c) != l;
     if (!known) unplaced.push_back(name);
   }
   if (!unplaced.empty())
@@ -308,15 +308,14 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   std::array<bool, CHANNEL_FIELD_COUNT> present;
   present.fill(true);
   std::vector<std::string> missing;
-  for (int i = 0; i < CHANNEL_FIELD_COUNT; ++i) {
-    const char* column = EXPORT_FIELD_COLUMNS[static_cast<std::size_t>(i)];
-    // The channel-list layout has Power, and no column for the options after it; they are
-    // named only where they could have changed (a New record holds them all off).
-    const int power = static_cast<int>(ChannelField::POWER);
-    const bool lacks = exportLayout ? !h.has(column) : (i == power && !h.has("Power")) || i > power;
-    if (!lacks) continue;
-    present[static_cast<std::size_t>(i)] = false;
-    if (exportLayout || i == power || o.original) missing.push_back(column);
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    // A field the layout has no column for is named only where it could have changed (a New
+    // record holds the options off); a column that gives two fields is named once.
+    const char* column = layout->fieldColumns[i];
+    if (column && h.has(column)) continue;
+    present[i] = false;
+    const std::string name = column ? std::string(column) : o.original ? EXPORT_FIELD_COLUMNS[i] : "";
+    if (!name.empty() && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
   }
   if (!missing.empty())
     f.warning(headLine, nameList(missing),
@@ -327,6 +326,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
 
   const int count = radioChannelCount(s.p.radio_type);
   const Personality original = o.original ? *o.original : s.p;
+  // A channel whose cells are what the export writes for it keeps its bytes (below).
+  const bool exportLayout = layout == &EXPORT_LAYOUT;
   std::vector<std::vector<std::string>> originalCells;
   if (exportLayout) {
     ChannelEntrySession shown;
@@ -336,9 +337,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
 
   // The rows of the right shape, with their Locations.
   std::vector<Row> rows;
-  ListFile listFile;
-  std::vector<std::string> powerCells;
-  const bool located = listLayout && h.has("Location");
+  const char* const locationColumn = layout->locationColumn;
+  const bool located = locationColumn && h.has(locationColumn);
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& r = *records[i];
     ++result.rows;
@@ -348,12 +348,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       continue;
     }
     Row row{&r, std::nullopt};
-    if (located) row.location = locationOf(h.cell(r, "Location"));
-    if (listLayout) {
-      PowerCell p = powerCell(h.cell(r, "Power"));
-      if (p.kind == PowerCell::WATTS) listFile.topWatts = std::max(listFile.topWatts, p.watts);
-      powerCells.push_back(h.cell(r, "Power"));
-    }
+    if (located) row.location = locationOf(h.cell(r, locationColumn));
     rows.push_back(row);
   }
 
@@ -368,20 +363,21 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       fromZero = fromZero || *row.location == 0;
       auto [it, fresh] = lineOf.emplace(*row.location, row.record->line);
       if (!fresh)
-        f.error(row.record->line, h.spelled("Location"),
+        f.error(row.record->line, h.spelled(locationColumn),
                 "Location " + std::to_string(*row.location) + " is on line " + std::to_string(it->second) +
                     " and line " + std::to_string(row.record->line));
     }
     firstLocation = fromZero ? 0 : 1;
     if (o.byLocation)
-      f.warning(headLine, h.spelled("Location"),
+      f.warning(headLine, h.spelled(locationColumn),
                 fromZero ? "--by-location: the file's Locations start at 0, so Location N goes to channel N + 1"
                          : "--by-location: Location N goes to channel N");
   } else if (o.byLocation) {
     f.warning(headLine, {},
               "--by-location: the file has no Location column; " +
-                  std::string(exportLayout && h.has("Channel") ? "the Channel column names each row's channel"
-                                                               : "the rows fill the channels in order"));
+                  std::string(layout->channelColumn && h.has(layout->channelColumn)
+                                  ? "the " + h.spelled(layout->channelColumn) + " column names each row's channel"
+                                  : "the rows fill the channels in order"));
   }
 
   std::vector<RowKeys> keys;
@@ -390,17 +386,21 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
   std::vector<std::string> elsewhere;
   int elsewhereLine = 0;
   int position = 0;
-  const bool numbered = exportLayout && h.has("Channel");
+  std::vector<const CsvRecord*> rowRecords;
+  for (const Row& row : rows) rowRecords.push_back(row.record);
+  const LayoutFile file = layout->readFile(h, rowRecords, headLine, f);
+  const char* const channelColumn = layout->channelColumn;
+  const bool numbered = channelColumn && h.has(channelColumn);
   for (const Row& row : rows) {
     const CsvRecord& r = *row.record;
     ++position;
     RowKeys k;
     k.line = r.line;
     if (numbered) {
-      std::string cell = h.cell(r, "Channel");
+      std::string cell = h.cell(r, channelColumn);
       int n = allDigits(cell) && cell.size() <= 3 ? std::atoi(cell.c_str()) : 0;
       if (n < 1 || n > count) {
-        f.error(r.line, h.spelled("Channel"),
+        f.error(r.line, h.spelled(channelColumn),
                 quoted(cell) + " is not a channel of the radio (1-" + std::to_string(count) + ")");
         continue;
       }
@@ -408,11 +408,11 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
     } else if (located && o.byLocation) {
       const long n = row.location ? *row.location + (firstLocation == 0 ? 1 : 0) : 0;
       if (!row.location || n < 1 || n > count) {
-        f.error(r.line, h.spelled("Location"),
+        f.error(r.line, h.spelled(locationColumn),
                 row.location ? "Location " + std::to_string(*row.location) + " goes to channel " +
                                    std::to_string(n) + ", which the radio does not have (1-" +
                                    std::to_string(count) + ")"
-                             : quoted(h.cell(r, "Location")) + " is not a Location");
+                             : quoted(h.cell(r, locationColumn)) + " is not a Location");
         continue;
       }
       k.channel = static_cast<int>(n - 1);
@@ -425,7 +425,7 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
       if (located && (!row.location || *row.location != position - 1 + firstLocation)) {
         if (elsewhere.empty()) elsewhereLine = r.line;
         if (elsewhere.size() < 3)
-          elsewhere.push_back((elsewhere.empty() ? "Location " : "") + h.cell(r, "Location") +
+          elsewhere.push_back((elsewhere.empty() ? "Location " : "") + h.cell(r, locationColumn) +
                               (elsewhere.empty() ? " goes to channel " : " to channel ") + std::to_string(position));
         else if (elsewhere.size() == 3)
           elsewhere.push_back("...");
@@ -433,15 +433,14 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
     }
     auto [it, fresh] = lineOfChannel.emplace(k.channel, r.line);
     if (!fresh) {
-      f.error(r.line, numbered ? h.spelled("Channel") : std::string(),
+      f.error(r.line, numbered ? h.spelled(channelColumn) : std::string(),
               "channel " + std::to_string(k.channel + 1) + " is listed twice (first on line " +
                   std::to_string(it->second) + ")");
       continue;
     }
     // A cell refused here (a toggle spelled otherwise, an unknown tone mode) is left out and
     // the rest of the row is still typed, so that its other problems are found too.
-    if (exportLayout) exportLayoutRow(h, r, rules, k, f);
-    else listLayoutRow(h, r, rules, listFile, k, f);
+    layout->row(h, r, rules, file, k, f);
     keys.push_back(k);
   }
   if (!beyond.empty()) {
@@ -452,9 +451,8 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, co
     f.error(beyond.front(), {}, message);
   }
   if (!elsewhere.empty())
-    f.warning(elsewhereLine, h.spelled("Location"),
+    f.warning(elsewhereLine, h.spelled(locationColumn),
               nameList(elsewhere) + ": the rows fill the channels in order (--by-location puts Location N into channel N)");
-  if (std::string watts = wattsNotice(powerCells); !watts.empty()) f.warning(headLine, h.spelled("Power"), watts);
 
   std::array<bool, CHANNEL_COUNT> listed{};
   for (const RowKeys& k : keys) listed[static_cast<std::size_t>(k.channel)] = true;

@@ -675,6 +675,14 @@ TEST(CsvImportMissingColumn, TheListLayoutKeepsTheOptionsItHasNoColumnsFor) {
                               "columns; they are not imported",
                               "1 warning STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the "
                               "file: the listed channels keep these fields as they were"}));
+  // Without a Tone column both Tonegates stay as they were.
+  r = importInto(before, "Location,Frequency,Power\n1,151.805,Low\n");
+  ASSERT_TRUE(r.result.accepted) << ::testing::PrintToString(r.messages());
+  EXPECT_EQ(r.ch(1).tx_tg_value & TG_VALUE_MASK, 1000);
+  EXPECT_EQ(r.ch(1).rx_tg_value & TG_VALUE_MASK, 1000);
+  EXPECT_EQ(r.messages(), std::vector<std::string>{
+                              "1 warning Tone, STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in "
+                              "the file: the listed channels keep these fields as they were"});
 }
 
 }  // namespace

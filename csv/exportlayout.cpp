@@ -2,7 +2,9 @@
 
 namespace mrqp {
 
-void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, RowKeys& k,
+namespace {
+
+void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const LayoutFile&, RowKeys& k,
                      Findings& f) {
   for (int i = 0; i < TEXT_FIELDS; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -56,5 +58,20 @@ void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& 
     k.toggles[u] = *on;
   }
 }
+
+bool recognised(const TableHeader& h) { return h.has("TxMHz") || h.has("RxMHz"); }
+
+LayoutFile wholeFile(const TableHeader&, const std::vector<const CsvRecord*>&, int, Findings&) { return {}; }
+
+constexpr std::array<const char*, CHANNEL_FIELD_COUNT> fieldColumns() {
+  std::array<const char*, CHANNEL_FIELD_COUNT> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = EXPORT_FIELD_COLUMNS[i];
+  return out;
+}
+
+}  // namespace
+
+const TableLayout EXPORT_LAYOUT = {recognised, EXPORT_COLUMNS, {}, fieldColumns(), "Channel", nullptr,
+                                   wholeFile,  exportLayoutRow};
 
 }  // namespace mrqp

@@ -17,9 +17,8 @@ inline constexpr const char* EXPORT_FIELD_COLUMNS[CHANNEL_FIELD_COUNT] = {
     "TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE", "DTMF",
     "ANI",   "Busy",  "Table",      "Ind",        "Grp",   "Spr", "Qck"};
 
-// The cells of one row of the export layout turned into what its channel's fields take; a
-// cell refused here is left out (and named in f), the rest of the row still typed.
-void exportLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, RowKeys& k,
-                     Findings& f);
+// Told by a TxMHz or RxMHz column; rows name their channel in Channel or fill the channels
+// in order.
+extern const TableLayout EXPORT_LAYOUT;
 
 }  // namespace mrqp

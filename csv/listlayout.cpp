@@ -184,7 +184,9 @@ std::string wattsNotice(const std::vector<std::string>& cells) {
   return out;
 }
 
-void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const ListFile& file,
+namespace {
+
+void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const LayoutFile& file,
                    RowKeys& k, Findings& f) {
   frequencies(h, r, rules, k, f);
   tonegates(h, r, rules, k, f);
@@ -208,5 +210,35 @@ void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& ru
       break;
   }
 }
+
+bool recognised(const TableHeader& h) { return h.has("Frequency"); }
+
+// The highest wattage of the file's Power cells: that one is Hi, every lower one Lo.
+LayoutFile wholeFile(const TableHeader& h, const std::vector<const CsvRecord*>& rows, int headLine, Findings& f) {
+  LayoutFile file;
+  std::vector<std::string> cells;
+  for (const CsvRecord* r : rows) {
+    cells.push_back(h.cell(*r, "Power"));
+    PowerCell p = powerCell(cells.back());
+    if (p.kind == PowerCell::WATTS) file.topWatts = std::max(file.topWatts, p.watts);
+  }
+  if (std::string watts = wattsNotice(cells); !watts.empty()) f.warning(headLine, h.spelled("Power"), watts);
+  return file;
+}
+
+}  // namespace
+
+// Frequency, Duplex and Offset give both frequencies, Tone and the columns it names both
+// Tonegates; the options after Power have no column.
+const TableLayout LIST_LAYOUT = {
+    recognised,
+    LIST_COLUMNS,
+    UNPLACED_LIST_COLUMNS,
+    {"Frequency", "Frequency", "Tone", "Tone", "Power", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr},
+    nullptr,
+    "Location",
+    wholeFile,
+    listLayoutRow};
 
 }  // namespace mrqp

@@ -13,18 +13,11 @@ inline constexpr const char* LIST_COLUMNS[] = {
     "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power", "Comment"};
 inline constexpr const char* UNPLACED_LIST_COLUMNS[] = {"Name", "Mode", "TStep", "Skip", "Comment"};
 
-// What the whole file says about its rows' power: the highest wattage written (0: none).
-struct ListFile {
-  double topWatts = 0.0;
-};
-
 // The wattages of the file's Power cells, once each in the order met: the highest first, as
-// a warning names them ("5.0W is Hi; 1.0W, 0.5W are Lo"); empty when the file has none.
+// a warning names them; empty when the file has none.
 std::string wattsNotice(const std::vector<std::string>& cells);
 
-// The cells of one row turned into what its channel's fields take; a cell refused here is left
-// out (and named in f), the rest of the row still typed.
-void listLayoutRow(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const ListFile& file,
-                   RowKeys& k, Findings& f);
+// Told by a Frequency column; rows fill the channels in order, or by their Location.
+extern const TableLayout LIST_LAYOUT;
 
 }  // namespace mrqp

@@ -150,8 +150,8 @@ TEST(CsvSpreadsheetFiles, Locations) {
   // Without a Location column --by-location has nothing to go by, and says so.
   r = importNew(SCAN_136, "Frequency\n146.52\n", byLocation());
   EXPECT_EQ(r.messages(), (std::vector<std::string>{
-                              "1 warning Power: no such column in the file: the listed channels keep the New "
-                              "record's values for them, as the editor fills them in",
+                              "1 warning Tone, Power: no such columns in the file: the listed channels keep the "
+                              "New record's values for them, as the editor fills them in",
                               "1 warning : --by-location: the file has no Location column; the rows fill the "
                               "channels in order"}));
 }

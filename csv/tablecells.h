@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,6 +93,32 @@ struct RowKeys {
 struct CellRules {
   char separator = ',';
   bool extended = false;
+};
+
+// What a layout learns from all the rows before any is typed (the highest wattage of a
+// channel list).
+struct LayoutFile {
+  double topWatts = 0.0;
+};
+
+// A layout of a channel table: how its header is told, the columns it knows, the column each
+// field of the channel screen comes from, and a row turned into what its channel's fields take.
+// A new layout is a file defining one of these, listed with the others in the channel table.
+struct TableLayout {
+  bool (*recognises)(const TableHeader& h);
+  std::span<const char* const> columns;   // every column it knows
+  std::span<const char* const> unplaced;  // of those, the ones the radio has no place for
+  // The column each field of the channel screen comes from; null where the layout has none.
+  std::array<const char*, CHANNEL_FIELD_COUNT> fieldColumns;
+  const char* channelColumn;   // a column naming each row's channel, or null
+  const char* locationColumn;  // a column of Locations, or null
+  // What the rows (the header's left out) tell as a whole; advice goes to headLine.
+  LayoutFile (*readFile)(const TableHeader& h, const std::vector<const CsvRecord*>& rows, int headLine,
+                         Findings& f);
+  // The cells of one row turned into what its channel's fields take; a cell refused here is
+  // left out (and named in f), the rest of the row still typed.
+  void (*row)(const TableHeader& h, const CsvRecord& r, const CellRules& rules, const LayoutFile& file, RowKeys& k,
+              Findings& f);
 };
 
 std::string lower(std::string_view s);
