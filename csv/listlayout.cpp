@@ -51,7 +51,8 @@ void frequencies(const TableHeader& h, const CsvRecord& r, const CellRules& rule
   k.cells[1] = freqCell;
   if (!freq.empty()) k.texts[1] = frequencyEntry(freq, rules);
   if (duplex.empty()) {
-    k.textColumns[0] = frequencyColumn + " (transmit)";
+    // One cell gives both sides: its message is given once.
+    k.textColumns[0] = k.textColumns[1] = frequencyColumn + " (transmit and receive)";
     k.cells[0] = freqCell;
     if (!freq.empty()) k.texts[0] = k.texts[1];
   } else if (duplex == "+" || duplex == "-") {

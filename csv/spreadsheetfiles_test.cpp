@@ -298,5 +298,37 @@ TEST(CsvSpreadsheetFiles, TsqlWithTwoTonesNamesBoth) {
   EXPECT_EQ(r.ch(1).rx_mhz, 146.52);
 }
 
+// In the channel-list layout a message says which side of the channel it means, once for a
+// cell that gives both; a computed transmit frequency is blamed on the Offset with its value;
+// bytes that are not UTF-8 are shown as \xHH.
+TEST(CsvSpreadsheetFiles, ListMessagesNameTheSideAndTheCell) {
+  const std::string header = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,Power\n";
+  const struct {
+    std::string row;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"1,146.5201,,0,,,,High",
+       {"2 error Frequency (transmit and receive): \"146.5201\": Incorrect channel spacing."}},
+      {"1,146.94,-,0.6x,,,,High", {"2 error Offset: \"0.6x\": Invalid data. Please enter numeric data."}},
+      {"1,146.94,+,16,,,,High",
+       {"2 error Offset (transmit 146.94 + 16): \"16\": the transmit frequency comes to 162.94 MHz: Frequency is out "
+        "of range. An Offset is in MHz (600 kHz is 0.6)."}},
+      {"1,146.5201,+,0.6,,,,High",
+       {"2 error Offset (transmit 146.5201 + 0.6): \"0.6\": the transmit frequency comes to 147.1201 MHz: Incorrect "
+        "channel spacing. An Offset is in MHz (600 kHz is 0.6).",
+        "2 error Frequency (receive): \"146.5201\": Incorrect channel spacing."}},
+      {"1,146.52,split,146.5201,,,,High",
+       {"2 error Offset (transmit): \"146.5201\": Incorrect channel spacing."}},
+      {"1,1\xE9" "46,,,,,,High",
+       {"2 error Frequency (transmit and receive): \"1\\xE946\": Invalid data. Please enter numeric data."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Imported r = importNew(SCAN_136, header + c.row + "\n");
+    EXPECT_FALSE(r.result.accepted);
+    EXPECT_EQ(r.messages(), c.messages);
+  }
+}
+
 }  // namespace
 }  // namespace mrqp
