@@ -1,38 +1,20 @@
 #include "channeltable.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
+#include "cp437.h"
+#include "encoder.h"
 #include "csvfile.h"
+#include "listlayout.h"
 
 namespace mrqp {
 
 namespace {
-
-constexpr int TEXT_FIELDS = 4;
-constexpr int TOGGLE_FIELDS = CHANNEL_FIELD_COUNT - TEXT_FIELDS;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool allDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::string frequencyText(double mhz) {
   if (mhz == 0.0) return {};
@@ -41,18 +23,41 @@ std::string frequencyText(double mhz) {
   return buf;
 }
 
-// --- Export ----------------------------------------------------------------------------
-
 const char* yesNo(bool on) { return on ? "Yes" : "No"; }
 
-// The Tonegate text of a channel side as exported. A side without a Tonegate whose text reads
-// as a code in a table (N023: the editor took it for none, a table's n023 is code 023) is
-// written none, so that the table means what the channel holds.
+// The Tonegate text of a channel side as exported, in a form a spreadsheet keeps as it is: a
+// code as D023N, an inverted code as D023I (a spreadsheet would make 023 the number 23), a
+// tone as the screen shows it (156.7). A side without a Tonegate whose text reads as a code in
+// a table (N023: the editor took it for none, a table's n023 is code 023) is written none, so
+// that the table means what the channel holds. Record texts are code page 437.
 std::string exportedTonegate(const std::string& shown, std::int16_t kind) {
   if (kind == TG_NONE && shown.size() > 1 && (shown[0] == 'n' || shown[0] == 'N') &&
       allDigits(std::string_view(shown).substr(1)))
     return "none";
-  return shown;
+  if (kind == TG_CODE && allDigits(shown)) return "D" + shown + "N";
+  if (kind == TG_INVERTED_CODE && shown.size() > 1 && (shown[0] == 'I' || shown[0] == 'i') &&
+      allDigits(std::string_view(shown).substr(1)))
+    return "D" + shown.substr(1) + "I";
+  return cp437ToUtf8(shown);
+}
+
+// The 10 Hz tone a 2- or 8-channel PLUS radio transmits on a channel without a transmit
+// Tonegate: a record read from such a radio holds it, the editor saves none there.
+bool placeholderTone(const Personality& p, int c, const ChannelEntry& e) {
+  return p.radio_type < RT_SCAN && p.plus_installed != 0 && c < 8 && e.tx_tg_kind == TG_TONE &&
+         (e.tx_tg_value & TG_VALUE_MASK) == 100;
+}
+
+// The cells the export writes for channel c of a session opened on the record.
+std::vector<std::string> exportedCells(ChannelEntrySession& s, int c) {
+  ShownChannel ch = shownChannel(s, c);
+  const ChannelEntry& entry = s.p.channels[static_cast<std::size_t>(c)];
+  return {std::to_string(c + 1), frequencyText(ch.tx_mhz), frequencyText(ch.rx_mhz),
+          placeholderTone(s.p, c, entry) ? std::string() : exportedTonegate(ch.tx_tg, entry.tx_tg_kind),
+          exportedTonegate(ch.rx_tg, entry.rx_tg_kind),
+          ch.low ? "Lo" : "Hi", yesNo(ch.ste), yesNo(ch.dtmf), yesNo(ch.ani),
+          yesNo(ch.busy), ch.table2 ? "2" : "1", yesNo(ch.individual), yesNo(ch.group),
+          yesNo(ch.super), yesNo(ch.quick)};
 }
 
 }  // namespace
@@ -62,301 +67,30 @@ std::string exportChannelTable(const Personality& p) {
   startOpenedEntry(s, p);
   std::string out = csvLine(std::vector<std::string>(std::begin(EXPORT_COLUMNS), std::end(EXPORT_COLUMNS)));
   const int count = radioChannelCount(s.p.radio_type);
-  for (int c = 0; c < count; ++c) {
-    ShownChannel ch = shownChannel(s, c);
-    const ChannelEntry& entry = s.p.channels[static_cast<std::size_t>(c)];
-    out += csvLine({std::to_string(c + 1), frequencyText(ch.tx_mhz), frequencyText(ch.rx_mhz),
-                    exportedTonegate(ch.tx_tg, entry.tx_tg_kind), exportedTonegate(ch.rx_tg, entry.rx_tg_kind),
-                    ch.low ? "Lo" : "Hi", yesNo(ch.ste), yesNo(ch.dtmf), yesNo(ch.ani),
-                    yesNo(ch.busy), ch.table2 ? "2" : "1", yesNo(ch.individual), yesNo(ch.group),
-                    yesNo(ch.super), yesNo(ch.quick)});
-  }
+  for (int c = 0; c < count; ++c) out += csvLine(exportedCells(s, c));
   return out;
 }
 
 namespace {
 
-// --- Import: from cells to the keys of a row --------------------------------------------
-
-// What one row types into its channel: a text for each text field (none: the field is
-// passed without typing) and the toggles to set, each with the column it came from.
-struct RowKeys {
-  int line = 0;
-  int channel = 0;  // 0-based
-  std::array<std::optional<std::string>, TEXT_FIELDS> texts;
-  std::array<std::string, TEXT_FIELDS> textColumns;
-  std::array<bool, TOGGLE_FIELDS> toggles{};
-  std::array<std::string, TOGGLE_FIELDS> toggleColumns;
-};
-
-class Findings {
- public:
-  void error(int line, std::string column, std::string message) {
-    list_.push_back({line, std::move(column), std::move(message), true});
-  }
-  void warning(int line, std::string column, std::string message) {
-    list_.push_back({line, std::move(column), std::move(message), false});
-  }
-  bool errorOn(int line) const {
-    return std::any_of(list_.begin(), list_.end(), [&](const ImportFinding& f) { return f.error && f.line == line; });
-  }
-  bool warningOn(int line) const {
-    return std::any_of(list_.begin(), list_.end(), [&](const ImportFinding& f) { return !f.error && f.line == line; });
-  }
-  bool anyError() const {
-    return std::any_of(list_.begin(), list_.end(), [](const ImportFinding& f) { return f.error; });
-  }
-  std::vector<ImportFinding> sorted() const {
-    std::vector<ImportFinding> out = list_;
-    std::stable_sort(out.begin(), out.end(), [](const ImportFinding& a, const ImportFinding& b) {
-      if (a.error != b.error) return a.error;
-      return a.line < b.line;
-    });
-    return out;
-  }
-
- private:
-  std::vector<ImportFinding> list_;
-};
-
-// The header's columns by lower-case name.
-class Header {
- public:
-  explicit Header(const std::vector<std::string>& cells) : names_(cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) index_.emplace(lower(trimmed(cells[i])), i);
-  }
-  std::optional<std::size_t> find(std::string_view name) const {
-    auto it = index_.find(lower(name));
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
-  }
-  bool has(std::string_view name) const { return find(name).has_value(); }
-  // The column's name as the file spells it (name itself when the file has no such column).
-  std::string spelled(std::string_view name) const {
-    auto i = find(name);
-    return i ? trimmed(names_[*i]) : std::string(name);
-  }
-  std::string cell(const CsvRecord& r, std::string_view name) const {
-    auto i = find(name);
-    return i && *i < r.cells.size() ? trimmed(r.cells[*i]) : std::string();
-  }
-  const std::vector<std::string>& names() const { return names_; }
-
- private:
-  std::vector<std::string> names_;
-  std::multimap<std::string, std::size_t> index_;
-};
-
-// A number cell: a decimal comma becomes a point when the file separates with semicolons.
-std::string numberText(std::string text, char separator) {
-  if (separator == ';') std::replace(text.begin(), text.end(), ',', '.');
-  return text;
-}
-
-// A frequency as typed into a 9-character field: trailing zeros of the fraction that do not
-// fit the field go, since they do not change the value.
-std::string frequencyEntry(std::string text, char separator) {
-  text = numberText(std::move(text), separator);
-  if (text.find('.') != std::string::npos)
-    while (text.size() > 9 && text.back() == '0') text.pop_back();
-  return text;
-}
-
-// A Tonegate cell as typed into the field. The spellings the field takes as they are (a tone,
-// 023, I023, i023, N, none, empty) are typed unchanged; D023N, D023I, n023 and off become the
-// field's own 023, I023, 023 and an empty field. An empty cell is typed too (the field
-// cleared, Enter): it means no Tonegate, also on a receive side that the transmit entry has
-// just filled in.
-std::string tonegateEntry(std::string text, char separator) {
-  text = numberText(std::move(text), separator);
-  std::string l = lower(text);
-  if (l == "off") return std::string();
-  if (l.size() >= 3 && l[0] == 'd' && (l.back() == 'n' || l.back() == 'i') &&
-      allDigits(std::string_view(l).substr(1, l.size() - 2))) {
-    std::string digits = text.substr(1, text.size() - 2);
-    return l.back() == 'i' ? "I" + digits : digits;
-  }
-  if (l.size() >= 2 && l[0] == 'n' && allDigits(std::string_view(l).substr(1))) return text.substr(1);
-  return text;
-}
-
-// A toggle cell: Yes/No (Y/N, any case); empty is No.
-std::optional<bool> yesNoCell(std::string_view text) {
-  std::string l = lower(text);
-  if (l.empty() || l == "no" || l == "n") return false;
-  if (l == "yes" || l == "y") return true;
-  return std::nullopt;
-}
-
-constexpr std::array<const char*, TOGGLE_FIELDS> EXPORT_TOGGLES = {
-    "Power", "STE", "DTMF", "ANI", "Busy", "Table", "Ind", "Grp", "Spr", "Qck"};
-
-constexpr const char* UNPLACED_LIST_COLUMNS[] = {"Name", "Mode", "TStep", "Skip", "Comment"};
-constexpr const char* LIST_COLUMNS[] = {
-    "Location", "Name",  "Frequency", "Duplex", "Offset",       "Tone",       "rToneFreq", "cToneFreq",
-    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power", "Comment"};
-
-void exportRowKeys(const Header& h, const CsvRecord& r, char sep, RowKeys& k, Findings& f) {
-  const char* textColumns[TEXT_FIELDS] = {"TxMHz", "RxMHz", "TxTonegate", "RxTonegate"};
-  for (int i = 0; i < TEXT_FIELDS; ++i) {
-    k.textColumns[static_cast<std::size_t>(i)] = h.spelled(textColumns[i]);
-    std::string cell = h.cell(r, textColumns[i]);
-    if (i < 2) {
-      if (!cell.empty()) k.texts[static_cast<std::size_t>(i)] = frequencyEntry(cell, sep);
+// UTF-8 text of a cell in the record's code page 437; none when a character has no place in it.
+std::optional<std::string> cp437Text(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    const char32_t c = nextUtf8(text, i);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c == 0xFFFD && i == start + 1) {
+      return std::nullopt;
+    } else if (std::optional<std::uint8_t> b = unicodeToCp437(c)) {
+      out += static_cast<char>(*b);
     } else {
-      k.texts[static_cast<std::size_t>(i)] = tonegateEntry(cell, sep);
-    }
-  }
-  for (int i = 0; i < TOGGLE_FIELDS; ++i) {
-    const auto u = static_cast<std::size_t>(i);
-    const std::string name = h.spelled(EXPORT_TOGGLES[u]);
-    k.toggleColumns[u] = name;
-    std::string cell = h.cell(r, EXPORT_TOGGLES[u]);
-    std::string l = lower(cell);
-    std::optional<bool> on;
-    if (i == 0) {
-      if (l.empty() || l == "hi" || l == "h" || l == "high") on = false;
-      else if (l == "lo" || l == "l" || l == "low") on = true;
-    } else if (i == 5) {
-      if (l.empty() || l == "1") on = false;
-      else if (l == "2") on = true;
-    } else {
-      on = yesNoCell(cell);
-    }
-    if (!on) {
-      const char* want = i == 0 ? "Hi or Lo" : i == 5 ? "1 or 2" : "Yes or No";
-      f.error(r.line, name, "\"" + cell + "\" is not " + want);
-      continue;
-    }
-    k.toggles[u] = *on;
-  }
-}
-
-// A tone of the channel-list layout: a frequency in Hz, typed with its point.
-std::string toneEntry(std::string text, char sep) {
-  text = numberText(std::move(text), sep);
-  if (!text.empty() && text.find('.') == std::string::npos) text += ".0";
-  return text;
-}
-
-std::optional<std::string> codeEntry(const std::string& digits, bool inverted) {
-  if (!allDigits(digits) || digits.size() > 3) return std::nullopt;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%s%03d", inverted ? "I" : "", std::atoi(digits.c_str()));
-  return std::string(buf);
-}
-
-bool plainNumber(std::string_view s) {
-  bool point = false, digit = false;
-  for (char c : s) {
-    if (c == '.' && !point) point = true;
-    else if (c >= '0' && c <= '9') digit = true;
-    else return false;
-  }
-  return digit;
-}
-
-std::string mhzText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
-void listRowKeys(const Header& h, const CsvRecord& r, char sep, RowKeys& k, Findings& f) {
-  const int line = r.line;
-  const std::string freq = numberText(h.cell(r, "Frequency"), sep);
-  const std::string duplex = lower(h.cell(r, "Duplex"));
-  const std::string offset = numberText(h.cell(r, "Offset"), sep);
-  k.textColumns[0] = h.spelled(duplex.empty() ? "Frequency" : duplex == "off" ? "Duplex" : "Offset");
-  k.textColumns[1] = h.spelled("Frequency");
-  if (!freq.empty()) k.texts[1] = frequencyEntry(freq, sep);
-  auto offsetValue = [&]() -> std::optional<double> {
-    if (!plainNumber(offset)) {
-      f.error(line, h.spelled("Offset"), "Invalid data. Please enter numeric data.");
       return std::nullopt;
     }
-    return std::strtod(offset.c_str(), nullptr);
-  };
-  if (duplex.empty()) {
-    if (!freq.empty()) k.texts[0] = k.texts[1];
-  } else if (duplex == "+" || duplex == "-") {
-    if (!plainNumber(freq)) {
-      if (!freq.empty()) k.texts[0] = k.texts[1];  // refused by the frequency check itself
-    } else if (auto o = offsetValue()) {
-      double rx = std::strtod(freq.c_str(), nullptr);
-      k.texts[0] = mhzText(duplex == "+" ? rx + *o : rx - *o);
-    }
-  } else if (duplex == "split") {
-    k.texts[0] = frequencyEntry(offset, sep);
-  } else if (duplex != "off") {
-    f.error(line, h.spelled("Duplex"), "\"" + h.cell(r, "Duplex") + "\" is not empty, +, -, split or off");
   }
-
-  // Tonegates: both sides are typed, an empty field for none.
-  const std::string tone = lower(h.cell(r, "Tone"));
-  const std::string polarity = lower(h.cell(r, "DtcsPolarity"));
-  bool txInverted = false, rxInverted = false;
-  auto checkPolarity = [&]() -> bool {
-    std::string p = polarity.empty() ? "nn" : polarity;
-    if (p.size() != 2 || (p[0] != 'n' && p[0] != 'r') || (p[1] != 'n' && p[1] != 'r')) {
-      f.error(line, h.spelled("DtcsPolarity"), "\"" + h.cell(r, "DtcsPolarity") + "\" is not NN, NR, RN or RR");
-      return false;
-    }
-    txInverted = p[0] == 'r';
-    rxInverted = p[1] == 'r';
-    return true;
-  };
-  std::optional<std::string> tx = std::string(), rx = std::string();
-  std::string txColumn = h.spelled("Tone"), rxColumn = h.spelled("Tone");
-  auto code = [&](const char* column, bool inverted, std::optional<std::string>& side, std::string& sideColumn) {
-    sideColumn = h.spelled(column);
-    side = codeEntry(h.cell(r, column), inverted);
-    if (!side) f.error(line, sideColumn, "Invalid tonegate entered");
-  };
-  auto toneFrom = [&](const char* column, std::optional<std::string>& side, std::string& sideColumn) {
-    sideColumn = h.spelled(column);
-    side = toneEntry(h.cell(r, column), sep);
-  };
-  if (tone.empty()) {
-  } else if (tone == "tone") {
-    toneFrom("rToneFreq", tx, txColumn);
-  } else if (tone == "tsql") {
-    toneFrom("cToneFreq", tx, txColumn);
-    toneFrom("cToneFreq", rx, rxColumn);
-  } else if (tone == "dtcs") {
-    if (checkPolarity()) {
-      code("DtcsCode", txInverted, tx, txColumn);
-      code("DtcsCode", rxInverted, rx, rxColumn);
-    }
-  } else if (tone == "cross") {
-    const std::string cross = lower(h.cell(r, "CrossMode"));
-    const std::size_t arrow = cross.find("->");
-    const std::string txKind = arrow == std::string::npos ? "?" : cross.substr(0, arrow);
-    const std::string rxKind = arrow == std::string::npos ? "?" : cross.substr(arrow + 2);
-    auto known = [](const std::string& s) { return s.empty() || s == "tone" || s == "dtcs"; };
-    if (!known(txKind) || !known(rxKind) || (txKind.empty() && rxKind.empty())) {
-      f.error(line, h.spelled("CrossMode"), "\"" + h.cell(r, "CrossMode") + "\" is not a cross mode");
-    } else if ((txKind != "dtcs" && rxKind != "dtcs") || checkPolarity()) {
-      if (txKind == "tone") toneFrom("rToneFreq", tx, txColumn);
-      if (txKind == "dtcs") code("DtcsCode", txInverted, tx, txColumn);
-      if (rxKind == "tone") toneFrom("cToneFreq", rx, rxColumn);
-      if (rxKind == "dtcs") code("RxDtcsCode", rxInverted, rx, rxColumn);
-    }
-  } else {
-    f.error(line, h.spelled("Tone"), "\"" + h.cell(r, "Tone") + "\" is not empty, Tone, TSQL, DTCS or Cross");
-  }
-  k.texts[2] = tx ? tx : std::string();
-  k.texts[3] = rx ? rx : std::string();
-  k.textColumns[2] = txColumn;
-  k.textColumns[3] = rxColumn;
-
-  for (int i = 0; i < TOGGLE_FIELDS; ++i) k.toggleColumns[static_cast<std::size_t>(i)] = EXPORT_TOGGLES[static_cast<std::size_t>(i)];
-  k.toggleColumns[0] = h.spelled("Power");
-  const std::string power = lower(h.cell(r, "Power"));
-  k.toggles[0] = !power.empty() && power[0] == 'l';
+  return out;
 }
 
 std::string joined(const Notice& n) {
@@ -365,36 +99,70 @@ std::string joined(const Notice& n) {
   return s;
 }
 
-// The notices of a check: with an acceptance all advice; with a refusal the last one is the
-// refusal and any before it advice (the receive frequency's REF.OSC advice comes first).
-void report(const CheckResult& r, int line, const std::string& column, Findings& f) {
+// What a refusal of the editor adds under --extended: the range that then holds.
+struct ExtendedRanges {
+  bool on = false;
+  BandLimits band;
+};
+
+std::string limitText(float mhz) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(mhz));
+  return buf;
+}
+
+std::string refusalText(const Notice& n, const ExtendedRanges& x) {
+  std::string s = joined(n);
+  if (!x.on) return s;
+  if (n.text == MSG_OUT_OF_RANGE)
+    s += " With --extended the band is " + limitText(x.band.lower - 10.0f) + " to " +
+         limitText(x.band.upper + 10.0f) + " MHz.";
+  else if (n.text == MSG_TONE_RANGE)
+    s += " With --extended a tone is 67.0 to 250.3 Hz.";
+  return s;
+}
+
+// The notices of a check on the cell shown (its text as the file wrote it, quoted; empty for
+// a check of the whole record): with an acceptance all advice; with a refusal the last one is
+// the refusal and any before it advice (the receive frequency's REF.OSC advice comes first).
+// hint says why the value is what it is (a computed transmit frequency).
+void report(const CheckResult& r, int line, const std::string& column, const std::string& shown,
+            const std::string& hint, const ExtendedRanges& x, Findings& f) {
+  const std::string cell = shown.empty() ? std::string() : shown + ": ";
   if (r.accepted) {
-    for (const Notice& n : r.notices) f.warning(line, column, joined(n));
+    for (const Notice& n : r.notices) f.warning(line, column, cell + joined(n));
     return;
   }
+  const std::string before = cell + (hint.empty() ? std::string() : hint + ": ");
+  const std::string after = hint.empty() ? std::string() : " An Offset is in MHz (600 kHz is 0.6).";
   if (r.notices.empty()) {
-    f.error(line, column, std::string(MSG_BAD_TONEGATE));
+    f.error(line, column, before + std::string(MSG_BAD_TONEGATE) + after);
     return;
   }
-  for (std::size_t i = 0; i + 1 < r.notices.size(); ++i) f.warning(line, column, joined(r.notices[i]));
-  f.error(line, column, joined(r.notices.back()));
+  for (std::size_t i = 0; i + 1 < r.notices.size(); ++i) f.warning(line, column, cell + joined(r.notices[i]));
+  f.error(line, column, before + refusalText(r.notices.back(), x) + after);
 }
 
 void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& f) {
   const int c = k.channel;
+  const ExtendedRanges x{extended, entryBandLimits(s)};
   for (int i = 0; i < TEXT_FIELDS; ++i) {
     const auto u = static_cast<std::size_t>(i);
     if (!k.texts[u]) continue;
     const auto field = static_cast<ChannelField>(i);
-    const std::string& text = *k.texts[u];
-    const int width = channelFieldWidth(field);
-    if (text.size() > static_cast<std::size_t>(width)) {
-      f.error(k.line, k.textColumns[u],
-              "\"" + text + "\" is longer than the field's " + std::to_string(width) + " characters");
+    std::optional<std::string> text = i >= 2 ? cp437Text(*k.texts[u]) : k.texts[u];
+    if (!text) {
+      f.error(k.line, k.textColumns[u], quoted(*k.texts[u]) + ": a character the radio's texts cannot hold");
       continue;
     }
-    CheckResult r = typeChannelField(s, c, field, text, extended);
-    report(r, k.line, k.textColumns[u], f);
+    const int width = channelFieldWidth(field);
+    if (text->size() > static_cast<std::size_t>(width)) {
+      f.error(k.line, k.textColumns[u],
+              quoted(*k.texts[u]) + " is longer than the field's " + std::to_string(width) + " characters");
+      continue;
+    }
+    CheckResult r = typeChannelField(s, c, field, *text, extended);
+    report(r, k.line, k.textColumns[u], quoted(k.cells[u].empty() ? *k.texts[u] : k.cells[u]), k.hints[u], x, f);
     // A refused entry is taken back, so that what follows is judged without it.
     if (!r.accepted) typeChannelField(s, c, field, "", false);
   }
@@ -404,119 +172,336 @@ void typeRow(ChannelEntrySession& s, const RowKeys& k, bool extended, Findings& 
     const auto field = static_cast<ChannelField>(TEXT_FIELDS + i);
     if (!fieldReachable(s, c, field)) {
       f.error(k.line, k.toggleColumns[u],
-              field == ChannelField::SPR
+              quoted(k.toggleCells[u]) + ": " +
+              (field == ChannelField::SPR
                   ? "the channel's table is not in KT format: the channel screen shows Qck, not Spr"
-                  : "the channel's table is in KT format: the channel screen shows Spr, not Qck");
+                  : "the channel's table is in KT format: the channel screen shows Spr, not Qck"));
       continue;
     }
     CheckResult r = setChannelToggle(s, c, field, true);
-    report(r, k.line, k.toggleColumns[u], f);
+    report(r, k.line, k.toggleColumns[u], quoted(k.toggleCells[u]), {}, x, f);
     if (!r.accepted) setChannelToggle(s, c, field, false);
   }
 }
 
+bool blankRow(const CsvRecord& r) {
+  return std::all_of(r.cells.begin(), r.cells.end(), [](const std::string& c) { return trimmed(c).empty(); });
+}
+
+std::string nameList(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// A Location cell as a number; none when it is not one.
+std::optional<long> locationOf(const std::string& cell) {
+  if (!allDigits(cell) || cell.size() > 6) return std::nullopt;
+  return std::strtol(cell.c_str(), nullptr, 10);
+}
+
+// The fields of channel to that present marks absent, taken from from; whether any changed.
+bool keepFields(ChannelEntry& to, const ChannelEntry& from, const std::array<bool, CHANNEL_FIELD_COUNT>& present) {
+  const ChannelEntry before = to;
+  auto absent = [&](ChannelField f) { return !present[static_cast<std::size_t>(f)]; };
+  auto bit = [](std::uint8_t& t, std::uint8_t f, std::uint8_t mask) {
+    t = static_cast<std::uint8_t>((t & ~mask) | (f & mask));
+  };
+  if (absent(ChannelField::TX_FREQ)) {
+    to.tx_mhz = from.tx_mhz;
+    to.tx_5k_raster = from.tx_5k_raster;
+  }
+  if (absent(ChannelField::RX_FREQ)) {
+    to.rx_mhz = from.rx_mhz;
+    to.rx_5k_raster = from.rx_5k_raster;
+    bit(to.power_bits, from.power_bits, PWR_XTAL);  // the Xtal goes with the receive frequency
+  }
+  if (absent(ChannelField::TX_TG)) {
+    to.tx_tg_text = from.tx_tg_text;
+    to.tx_tg_kind = from.tx_tg_kind;
+    to.tx_tg_value = from.tx_tg_value;
+  }
+  if (absent(ChannelField::RX_TG)) {
+    to.rx_tg_text = from.rx_tg_text;
+    to.rx_tg_kind = from.rx_tg_kind;
+    to.rx_tg_value = from.rx_tg_value;
+  }
+  if (absent(ChannelField::POWER)) bit(to.power_bits, from.power_bits, PWR_LOW);
+  const std::pair<ChannelField, std::uint8_t ChannelEntry::*> options[] = {
+      {ChannelField::STE, &ChannelEntry::ste},           {ChannelField::DTMF, &ChannelEntry::dtmf},
+      {ChannelField::ANI, &ChannelEntry::ani},           {ChannelField::BUSY, &ChannelEntry::busy_lockout},
+      {ChannelField::TABLE, &ChannelEntry::tq4_table},   {ChannelField::IND, &ChannelEntry::tq4_individual},
+      {ChannelField::GRP, &ChannelEntry::tq4_group},     {ChannelField::SPR, &ChannelEntry::tq4_super},
+      {ChannelField::QCK, &ChannelEntry::tq4_quick}};
+  for (const auto& [field, member] : options)
+    if (absent(field)) to.*member = from.*member;
+  return !(to == before);
+}
+
+// The layouts a table may have, the first that recognises the header taken.
+const TableLayout* const LAYOUTS[] = {&EXPORT_LAYOUT, &LIST_LAYOUT};
+
+struct Row {
+  const CsvRecord* record = nullptr;
+  std::optional<long> location;
+};
+
 }  // namespace
 
-ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, bool extended) {
+ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, const ImportOptions& o) {
   ImportResult result;
   Findings f;
   CsvReadResult read = readCsv(csv);
   const CsvTable& table = read.table;
-  const char sep = table.separator;
+  const CellRules rules{table.separator, o.extended};
   if (read.error) f.error(read.error->line, {}, read.error->message);
-  if (table.records.empty()) {
-    if (!read.error) f.error(0, {}, "no header row: the file is empty");
+
+  std::vector<const CsvRecord*> records;
+  for (const CsvRecord& r : table.records)
+    if (!blankRow(r)) records.push_back(&r);
+  if (records.empty()) {
+    if (read.error) result.refused = 1;
+    else f.error(0, {}, "no header row: the file is empty");
     result.findings = f.sorted();
     return result;
   }
 
-  const CsvRecord& headRecord = table.records.front();
-  Header h(headRecord.cells);
-  const bool exportLayout = h.has("TxMHz") || h.has("RxMHz");
-  const bool listLayout = !exportLayout && h.has("Frequency");
-  if (!exportLayout && !listLayout) {
-    f.error(headRecord.line, {}, "the header names neither TxMHz and RxMHz nor Frequency: not a channel table");
+  const CsvRecord& headRecord = *records.front();
+  const int headLine = headRecord.line;
+  TableHeader h(headRecord.cells);
+  const TableLayout* layout = nullptr;
+  for (const TableLayout* l : LAYOUTS)
+    if (!layout && l->recognises(h)) layout = l;
+  if (!layout) {
+    f.error(headLine, {}, "the header names neither TxMHz and RxMHz nor Frequency: not a channel table");
+    result.refused = 1;
     result.findings = f.sorted();
     return result;
   }
   // Columns named twice, and columns the radio has no place for.
-  std::vector<std::string> seen, unplaced;
-  for (const std::string& raw : h.names()) {
-    std::string name = trimmed(raw);
-    std::string l = lower(name);
-    if (std::find(seen.begin(), seen.end(), l) != seen.end()) {
-      f.error(headRecord.line, name, "column named twice in the header");
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> unplaced;
+  bool headerRefused = false;
+  for (std::size_t i = 0; i < h.names().size(); ++i) {
+    const std::string name = trimmed(h.names()[i]);
+    const std::string l = lower(name);
+    if (name.empty()) {
+      unplaced.push_back("column " + std::to_string(i + 1));
       continue;
     }
-    seen.push_back(l);
-    bool known = false;
-    if (exportLayout) {
-      for (const char* c : EXPORT_COLUMNS) known = known || lower(c) == l;
-    } else {
-      for (const char* c : LIST_COLUMNS) known = known || lower(c) == l;
-      for (const char* c : UNPLACED_LIST_COLUMNS) known = known && lower(c) != l;
+    if (!seen.insert(l).second) {
+      f.error(headLine, name, "column named twice in the header");
+      headerRefused = true;
+      continue;
     }
-    if (!known) unplaced.push_back(name.empty() ? "(unnamed)" : name);
+    bool known = false;
+    for (const char* c : layout->columns) known = known || lower(c) == l;
+    for (const char* c : layout->unplaced) known = known && lower(c) != l;
+    if (!known) unplaced.push_back(name);
   }
-  if (!unplaced.empty()) {
-    std::string names;
-    for (const std::string& n : unplaced) names += (names.empty() ? "" : ", ") + n;
-    f.warning(headRecord.line, names,
+  if (!unplaced.empty())
+    f.warning(headLine, nameList(unplaced),
               unplaced.size() == 1 ? "the radio has no place for this column; it is not imported"
                                    : "the radio has no place for these columns; they are not imported");
+
+  // A field whose column the file lacks keeps what the record holds.
+  std::array<bool, CHANNEL_FIELD_COUNT> present;
+  present.fill(true);
+  std::vector<std::string> missing;
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    // A field the layout has no column for is named only where it could have changed (a New
+    // record holds the options off); a column that gives two fields is named once.
+    const char* column = layout->fieldColumns[i];
+    if (column && h.has(column)) continue;
+    present[i] = false;
+    const std::string name = column ? std::string(column) : o.original ? EXPORT_FIELD_COLUMNS[i] : "";
+    if (!name.empty() && std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
   }
+  if (!missing.empty())
+    f.warning(headLine, nameList(missing),
+              std::string(missing.size() == 1 ? "no such column in the file: " : "no such columns in the file: ") +
+                  (o.original ? "the listed channels keep these fields as they were"
+                              : "the listed channels keep the New record's values for them, as the editor fills "
+                                "them in"));
 
   const int count = radioChannelCount(s.p.radio_type);
-  const bool numbered = exportLayout && h.has("Channel");
-  std::vector<RowKeys> rows;
-  std::map<int, int> lineOfChannel;
-  int position = 0;
-  for (std::size_t i = 1; i < table.records.size(); ++i) {
-    const CsvRecord& r = table.records[i];
+  const Personality original = o.original ? *o.original : s.p;
+  // A channel whose cells are what the export writes for it keeps its bytes (below).
+  const bool exportLayout = layout == &EXPORT_LAYOUT;
+  std::vector<std::vector<std::string>> originalCells;
+  if (exportLayout) {
+    ChannelEntrySession shown;
+    startOpenedEntry(shown, original);
+    for (int c = 0; c < count; ++c) originalCells.push_back(exportedCells(shown, c));
+  }
+
+  // The rows of the right shape, with their Locations.
+  std::vector<Row> rows;
+  const char* const locationColumn = layout->locationColumn;
+  const bool located = locationColumn && h.has(locationColumn);
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const CsvRecord& r = *records[i];
     ++result.rows;
-    ++position;
     if (r.cells.size() != headRecord.cells.size()) {
       f.error(r.line, {}, std::to_string(r.cells.size()) + " cells where the header has " +
                               std::to_string(headRecord.cells.size()));
       continue;
     }
+    Row row{&r, std::nullopt};
+    if (located) row.location = locationOf(h.cell(r, locationColumn));
+    rows.push_back(row);
+  }
+
+  // Locations: each once; by default the rows fill the channels in order, which is named when
+  // the file's Locations say otherwise.
+  long firstLocation = 1;
+  if (located) {
+    std::map<long, int> lineOf;
+    bool fromZero = false;
+    for (const Row& row : rows) {
+      if (!row.location) continue;
+      fromZero = fromZero || *row.location == 0;
+      auto [it, fresh] = lineOf.emplace(*row.location, row.record->line);
+      if (!fresh)
+        f.error(row.record->line, h.spelled(locationColumn),
+                "Location " + std::to_string(*row.location) + " is on line " + std::to_string(it->second) +
+                    " and line " + std::to_string(row.record->line));
+    }
+    firstLocation = fromZero ? 0 : 1;
+    if (o.byLocation)
+      f.warning(headLine, h.spelled(locationColumn),
+                fromZero ? "--by-location: the file's Locations start at 0, so Location N goes to channel N + 1"
+                         : "--by-location: Location N goes to channel N");
+  } else if (o.byLocation) {
+    f.warning(headLine, {},
+              "--by-location: the file has no Location column; " +
+                  std::string(layout->channelColumn && h.has(layout->channelColumn)
+                                  ? "the " + h.spelled(layout->channelColumn) + " column names each row's channel"
+                                  : "the rows fill the channels in order"));
+  }
+
+  std::vector<RowKeys> keys;
+  std::map<int, int> lineOfChannel;
+  std::vector<int> beyond;  // lines of rows past the radio's channels
+  std::vector<std::string> elsewhere;
+  int elsewhereLine = 0;
+  int position = 0;
+  std::vector<const CsvRecord*> rowRecords;
+  for (const Row& row : rows) rowRecords.push_back(row.record);
+  const LayoutFile file = layout->readFile(h, rowRecords, headLine, f);
+  const char* const channelColumn = layout->channelColumn;
+  const bool numbered = channelColumn && h.has(channelColumn);
+  for (const Row& row : rows) {
+    const CsvRecord& r = *row.record;
+    ++position;
     RowKeys k;
     k.line = r.line;
     if (numbered) {
-      std::string cell = h.cell(r, "Channel");
+      std::string cell = h.cell(r, channelColumn);
       int n = allDigits(cell) && cell.size() <= 3 ? std::atoi(cell.c_str()) : 0;
       if (n < 1 || n > count) {
-        f.error(r.line, h.spelled("Channel"),
-                "\"" + cell + "\" is not a channel of the radio (1-" + std::to_string(count) + ")");
+        f.error(r.line, h.spelled(channelColumn),
+                quoted(cell) + " is not a channel of the radio (1-" + std::to_string(count) + ")");
         continue;
       }
       k.channel = n - 1;
+    } else if (located && o.byLocation) {
+      const long n = row.location ? *row.location + (firstLocation == 0 ? 1 : 0) : 0;
+      if (!row.location || n < 1 || n > count) {
+        f.error(r.line, h.spelled(locationColumn),
+                row.location ? "Location " + std::to_string(*row.location) + " goes to channel " +
+                                   std::to_string(n) + ", which the radio does not have (1-" +
+                                   std::to_string(count) + ")"
+                             : quoted(h.cell(r, locationColumn)) + " is not a Location");
+        continue;
+      }
+      k.channel = static_cast<int>(n - 1);
     } else {
       if (position > count) {
-        f.error(r.line, {}, "more rows than the radio has channels (" + std::to_string(count) + ")");
+        beyond.push_back(r.line);
         continue;
       }
       k.channel = position - 1;
+      if (located && (!row.location || *row.location != position - 1 + firstLocation)) {
+        if (elsewhere.empty()) elsewhereLine = r.line;
+        if (elsewhere.size() < 3)
+          elsewhere.push_back((elsewhere.empty() ? "Location " : "") + h.cell(r, locationColumn) +
+                              (elsewhere.empty() ? " goes to channel " : " to channel ") + std::to_string(position));
+        else if (elsewhere.size() == 3)
+          elsewhere.push_back("...");
+      }
     }
     auto [it, fresh] = lineOfChannel.emplace(k.channel, r.line);
     if (!fresh) {
-      f.error(r.line, numbered ? h.spelled("Channel") : std::string(),
+      f.error(r.line, numbered ? h.spelled(channelColumn) : std::string(),
               "channel " + std::to_string(k.channel + 1) + " is listed twice (first on line " +
                   std::to_string(it->second) + ")");
       continue;
     }
     // A cell refused here (a toggle spelled otherwise, an unknown tone mode) is left out and
     // the rest of the row is still typed, so that its other problems are found too.
-    if (exportLayout) exportRowKeys(h, r, sep, k, f);
-    else listRowKeys(h, r, sep, k, f);
-    rows.push_back(k);
+    layout->row(h, r, rules, file, k, f);
+    keys.push_back(k);
   }
+  if (!beyond.empty()) {
+    std::string message = "more rows than the radio has channels (" + std::to_string(count) + ")";
+    if (beyond.size() > 1)
+      message += ": lines " + std::to_string(beyond.front()) + " to " + std::to_string(beyond.back()) +
+                 " (" + std::to_string(beyond.size()) + " rows)";
+    f.error(beyond.front(), {}, message);
+  }
+  if (!elsewhere.empty())
+    f.warning(elsewhereLine, h.spelled(locationColumn),
+              nameList(elsewhere) + ": the rows fill the channels in order (--by-location puts Location N into channel N)");
 
-  for (int c = 0; c < count; ++c) emptyChannel(s, c);
-  std::sort(rows.begin(), rows.end(), [](const RowKeys& a, const RowKeys& b) { return a.channel < b.channel; });
-  for (const RowKeys& k : rows) typeRow(s, k, extended, f);
+  std::array<bool, CHANNEL_COUNT> listed{};
+  for (const RowKeys& k : keys) listed[static_cast<std::size_t>(k.channel)] = true;
+  for (int c = 0; c < count; ++c) {
+    if (listed[static_cast<std::size_t>(c)]) emptyChannel(s, c, present);
+    else emptyChannel(s, c);
+  }
+  std::sort(keys.begin(), keys.end(), [](const RowKeys& a, const RowKeys& b) { return a.channel < b.channel; });
+  for (const RowKeys& k : keys) typeRow(s, k, o.extended, f);
 
   CheckResult saved = finishEntry(s);
+  // Into a record, a field whose column the file lacks is as the record held it, whatever
+  // typing the other cells filled in there (the editor fills an empty receive side in from
+  // the transmit one); the transmit markers go as the editor's exit takes them out. A New
+  // record's channel gets what the editor fills in.
+  bool kept = false;
+  if (o.original) {
+    for (const RowKeys& k : keys) {
+      const auto c = static_cast<std::size_t>(k.channel);
+      kept = keepFields(s.p.channels[c], original.channels[c], present) || kept;
+    }
+    if (kept) cleanTxMarkers(s.p);
+  }
+  // A channel whose cells are what the export writes for it keeps its bytes, whatever
+  // the typing made of them (a tone text the editor would write otherwise, a frequency's last
+  // bit).
+  bool restored = false;
+  if (exportLayout) {
+    for (const RowKeys& k : keys) {
+      const CsvRecord& r = *std::find_if(rows.begin(), rows.end(), [&](const Row& x) { return x.record->line == k.line; })->record;
+      const std::vector<std::string>& cells = originalCells[static_cast<std::size_t>(k.channel)];
+      bool same = true;
+      for (std::size_t col = 0; col < std::size(EXPORT_COLUMNS) && same; ++col)
+        if (auto i = h.find(EXPORT_COLUMNS[col])) same = r.cells[*i] == cells[col];
+      if (!same) continue;
+      s.p.channels[static_cast<std::size_t>(k.channel)] = original.channels[static_cast<std::size_t>(k.channel)];
+      restored = true;
+    }
+  }
+  // Into a record, everything outside its radio's channels stays as the file holds it: what
+  // the editor mends on opening (a scan hang time of 0.0 read from a radio, the texts of
+  // Tonegates) is no part of the table.
+  if (o.original) {
+    Personality out = *o.original;
+    for (int c = 0; c < count; ++c)
+      out.channels[static_cast<std::size_t>(c)] = s.p.channels[static_cast<std::size_t>(c)];
+    s.p = out;
+  }
+  if (restored || kept || o.original) saved = saveCheck(s.p);
   if (!saved.accepted) {
     // The save check names no channel; the pair refusal belongs to the first channel with a
     // transmit and no receive frequency.
@@ -528,18 +513,30 @@ ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& s, bo
       if (saved.notices.size() == 1 && saved.notices[0].text == MSG_PAIR && ch.tx_mhz > 0.0 &&
           ch.rx_mhz == 0.0 && it != lineOfChannel.end()) {
         line = it->second;
-        for (const RowKeys& k : rows)
+        for (const RowKeys& k : keys)
           if (k.channel == c) column = k.textColumns[1];
       }
     }
-    if (line == 0 || !f.errorOn(line)) report(saved, line, column, f);
+    if (line == 0 || !f.errorOn(line)) report(saved, line, column, {}, {}, {}, f);
   }
 
-  for (std::size_t i = 1; i < table.records.size(); ++i) {
-    int line = table.records[i].line;
+  for (const Row& row : rows) {
+    const int line = row.record->line;
     if (f.errorOn(line)) ++result.refused;
     else if (f.warningOn(line)) ++result.warned;
   }
+  // Rows refused before they were checked: a wrong number of cells.
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const CsvRecord& r = *records[i];
+    if (r.cells.size() != headRecord.cells.size()) ++result.refused;
+  }
+  if (beyond.size() > 1) result.refused += static_cast<int>(beyond.size()) - 1;
+  if (headerRefused || f.errorOn(headLine)) ++result.refused;
+  for (const RowKeys& k : keys) {
+    const ChannelEntry& ch = s.p.channels[static_cast<std::size_t>(k.channel)];
+    if (!f.errorOn(k.line) && (ch.tx_mhz != 0.0 || ch.rx_mhz != 0.0)) ++result.imported;
+  }
+  if (read.error) ++result.refused;
   result.accepted = !f.anyError();
   result.findings = f.sorted();
   return result;

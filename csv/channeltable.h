@@ -9,38 +9,35 @@
 #include <vector>
 
 #include "channelentry.h"
+#include "exportlayout.h"
 #include "personality.h"
+#include "tablecells.h"
 
 namespace mrqp {
 
-// The header of the export layout.
-inline constexpr const char* EXPORT_COLUMNS[] = {
-    "Channel", "TxMHz", "RxMHz", "TxTonegate", "RxTonegate", "Power", "STE", "DTMF",
-    "ANI",     "Busy",  "Table", "Ind",   "Grp",        "Spr",        "Qck"};
-
-// The CSV text (CRLF, no byte-order mark) of the record's channels.
+// The CSV text (CRLF, no byte-order mark, UTF-8) of the record's channels.
 std::string exportChannelTable(const Personality& p);
 
-// A problem of an import: a refusal (error) or advice; line 0 when it belongs to no line;
-// column as the file's header names it, or empty.
-struct ImportFinding {
-  int line = 0;
-  std::string column;
-  std::string message;
-  bool error = true;
+struct ImportOptions {
+  bool extended = false;  // every cell ended with Ctrl-E instead of Enter
+  // The record as its file holds it, for an import into an existing record; none for a New
+  // one. A channel whose cells equal what the export writes for it keeps its bytes.
+  const Personality* original = nullptr;
+  bool byLocation = false;  // channel-list layout: Location N fills channel N
 };
 
 struct ImportResult {
   std::vector<ImportFinding> findings;  // refusals first, then advice, each in line order
-  int rows = 0;     // channel rows read
-  int warned = 0;   // rows with advice and no refusal
-  int refused = 0;  // rows with a refusal
+  int rows = 0;      // channel rows read (blank rows are none)
+  int imported = 0;  // rows of an accepted import whose channel holds a frequency
+  int warned = 0;    // rows with advice and no refusal
+  int refused = 0;   // rows (and a header) with a refusal
   bool accepted = false;  // no refusal anywhere: session.p is the record to save
 };
 
 // Types the table of csv into the session's channels (Enter, or Ctrl-E with extended): every
-// channel of the radio is emptied first, then each row fills its channel; the editor's exit
-// ends the run.
-ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& session, bool extended);
+// channel of the radio is emptied first, but for the fields of a listed channel whose column
+// the file lacks; then each row fills its channel; the editor's exit ends the run.
+ImportResult importChannelTable(std::string_view csv, ChannelEntrySession& session, const ImportOptions& options);
 
 }  // namespace mrqp

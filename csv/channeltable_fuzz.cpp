@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string csv = mrqp::exportChannelTable(p);
   mrqp::ChannelEntrySession s;
   mrqp::startOpenedEntry(s, p);
-  mrqp::ImportResult r = mrqp::importChannelTable(csv, s, size % 2 == 1);
+  mrqp::ImportOptions o;
+  o.extended = size % 2 == 1;
+  o.original = &p;
+  mrqp::ImportResult r = mrqp::importChannelTable(csv, s, o);
   for (const mrqp::ImportFinding& f : r.findings)
     if (f.line == 1) __builtin_trap();  // the header the export writes is never refused
   return 0;

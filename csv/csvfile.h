@@ -1,7 +1,8 @@
 #pragma once
-// Comma-separated tables as spreadsheets write them (RFC 4180): fields separated by commas or
-// semicolons, quoted fields that may hold separators, quotes ("") and line breaks, records
-// ended by CRLF or LF, an optional UTF-8 byte-order mark at the start.
+// Comma-separated tables as spreadsheets write them (RFC 4180): fields separated by commas,
+// semicolons or tabs, quoted fields that may hold separators, quotes ("") and line breaks,
+// records ended by CRLF, LF or CR, an optional UTF-8 byte-order mark at the start and an
+// optional first line "sep=;" naming the separator.
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct CsvRecord {
 struct CsvTable {
   char separator = ',';
   bool byteOrderMark = false;
+  bool separatorLine = false;  // the file began with "sep=X"
   std::vector<CsvRecord> records;  // blank lines are not records
 };
 
@@ -31,8 +33,11 @@ struct CsvReadResult {
   std::optional<CsvError> error;  // the first fault; table holds the records before it
 };
 
-// Reads a whole file's text. The separator is the one the first line uses most, outside
-// quotes: a semicolon when it has more semicolons than commas, else a comma.
+// Reads a whole file's text. The separator is the one a first line "sep=X" names (a comma, a
+// semicolon, a tab or a bar; any other first line is a record), else the one
+// the first line uses most, outside quotes: a tab when it has more tabs than commas and
+// semicolons, a semicolon when it has more semicolons than commas, else a comma. UTF-16 text
+// is refused with a message that says so.
 CsvReadResult readCsv(std::string_view text);
 
 // One record, cells joined by separator and ended with CRLF; a cell holding a comma, a

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   mrqp::CsvReadResult r = mrqp::readCsv(text);
   for (const mrqp::CsvRecord& rec : r.table.records) {
-    mrqp::CsvReadResult back = mrqp::readCsv(mrqp::csvLine(rec.cells, r.table.separator));
+    // A separator a first line named is named again; any other is found again by the reader.
+    const std::string named = r.table.separatorLine ? "sep=" + std::string(1, r.table.separator) + "\r\n" : "";
+    mrqp::CsvReadResult back = mrqp::readCsv(named + mrqp::csvLine(rec.cells, r.table.separator));
     bool blank = rec.cells.size() == 1 && rec.cells[0].empty();
     if (back.error || (!blank && (back.table.records.size() != 1 || back.table.records[0].cells != rec.cells)))
       __builtin_trap();
@@ -22,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint16_t type : {mrqp::RT_SCAN, mrqp::RT_TWO_CHANNEL}) {
     mrqp::ChannelEntrySession s;
     mrqp::startNewEntry(s, {type, 1, static_cast<std::uint16_t>(size % 5)});
-    mrqp::ImportResult result = mrqp::importChannelTable(text, s, size % 2 == 1);
+    mrqp::ImportOptions o;
+    o.extended = size % 2 == 1;
+    o.byLocation = size % 3 == 0;
+    mrqp::ImportResult result = mrqp::importChannelTable(text, s, o);
     if (result.accepted && result.refused != 0) __builtin_trap();
   }
   return 0;

@@ -17,9 +17,10 @@ namespace mrqp {
 
 const char* const CSV_USAGE =
     "usage: mrqpcsv export FILE.MQP [-o OUT.csv]\n"
-    "       mrqpcsv import IN.csv --into FILE.MQP [--extended]\n"
+    "       mrqpcsv import IN.csv --into FILE.MQP [--extended] [--by-location]\n"
     "       mrqpcsv import IN.csv --new OUT.MQP [--size 2|16] [--plus yes|no]\n"
-    "               [--band 136-153|150-174|403-440|440-470|470-512] [--extended] [--force]\n";
+    "               [--band 136-153|150-174|403-440|440-470|470-512] [--extended] [--by-location]\n"
+    "               [--force]\n";
 
 namespace {
 
@@ -116,7 +117,7 @@ std::string assumedRadioText(const SetupChoices& c) {
 
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::optional<std::string> input, into, fresh, size, plus, band;
-  bool extended = false, force = false;
+  bool extended = false, force = false, byLocation = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::optional<std::string>& slot) -> bool {
@@ -132,6 +133,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       extended = true;
     } else if (a == "--force") {
       force = true;
+    } else if (a == "--by-location") {
+      byLocation = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return usageError(err, "unknown option " + a);
     } else if (input) {
@@ -149,8 +152,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string target = into ? *into : *fresh;
   bool settingsThere = false, settingsRead = false;
   SetupChoices newSetup;
+  Personality p;
   if (into) {
-    Personality p;
     errno = 0;
     LoadResult r = loadPersonality(*into, p);
     if (r != LoadResult::LOADED) {
@@ -204,7 +207,11 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return CSV_EXIT_REFUSED;
   }
 
-  ImportResult result = importChannelTable(*text, session, extended);
+  ImportOptions options;
+  options.extended = extended;
+  options.byLocation = byLocation;
+  if (into) options.original = &p;
+  ImportResult result = importChannelTable(*text, session, options);
   for (const ImportFinding& f : result.findings) {
     out << *input << ":";
     if (f.line > 0) out << f.line << ":";
@@ -212,7 +219,7 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!f.column.empty()) out << f.column << ": ";
     out << f.message << "\n";
   }
-  const int imported = result.accepted ? result.rows - result.refused : 0;
+  const int imported = result.accepted ? result.imported : 0;
   out << *input << ": " << imported << (imported == 1 ? " channel" : " channels") << " imported, "
       << result.warned << " warned, " << result.refused << " refused";
   if (!result.accepted) {

@@ -128,15 +128,16 @@ const std::vector<TypedChannel> VHF_PLAN = {
 };
 
 // The same plan as a spreadsheet keeps it: headers in another case, channel 1 relying on the
-// receive frequency's fill-in, channel 2 spelled D023N, decimal zeros the field has no room
-// for, channel 9's option cells left empty.
+// receive frequency's fill-in, codes without a leading zero spelled D246N (a bare 246 would be
+// a tone), channel 2 spelled D023N, decimal zeros the field has no room for, channel 9's
+// option cells left empty.
 const std::string VHF_CSV =
     "channel,txmhz,rxmhz,txtonegate,rxtonegate,power,ste,dtmf,ani,busy,table,ind,grp,spr,qck\r\n"
     "1,151.80500,,100.0,100.0,Hi,Yes,No,No,No,1,No,No,No,No\r\n"
     "2,154.430000,154.430000,D023N,023,Lo,No,Yes,No,No,1,No,No,No,No\r\n"
     "3,153.83,154.16,I051,I051,Hi,No,No,Yes,No,1,No,No,No,No\r\n"
     "4,,154.2625,,88.5,Hi,No,No,No,Yes,1,No,No,No,No\r\n"
-    "5,155.34,155.34,103.5,246,Hi,No,No,No,No,2,No,No,No,No\r\n"
+    "5,155.34,155.34,103.5,D246N,Hi,No,No,No,No,2,No,No,No,No\r\n"
     "6,151.175,151.175,,,Hi,No,No,No,No,1,No,No,No,No\r\n"
     "7,160.215,160.815,131.8,131.8,Hi,No,No,No,No,1,No,No,No,No\r\n"
     "8,162.55,162.55,I023,023,Hi,No,No,No,No,1,No,No,No,No\r\n"
@@ -145,7 +146,7 @@ const std::string VHF_CSV =
     "11,158.73,158.73,I155,I155,Lo,No,No,No,No,1,No,No,No,No\r\n"
     "12,150.8,150.8,,,Hi,No,No,No,No,1,No,No,No,No\r\n"
     "13,173.225,173.225,210.7,210.7,Hi,No,No,No,No,1,No,No,No,No\r\n"
-    "14,170.35,170.35,754,754,Hi,No,No,No,No,1,No,No,No,No\r\n"
+    "14,170.35,170.35,D754N,D754N,Hi,No,No,No,No,1,No,No,No,No\r\n"
     "16,165.0,165.0,162.2,none,Hi,No,No,No,No,1,No,No,No,No\r\n";
 
 // A 2-channel plan on 440-470 MHz without PLUS: a repeater pair with a tone both ways and a
@@ -245,7 +246,7 @@ TEST_F(CsvTest, AFileTheEditorRefusesIsRefusedOnImportAndLeftAlone) {
   ASSERT_EQ(out.status, 0) << out.err;
   ConsoleRun in = csv({"import", "table.csv", "--into", name});
   EXPECT_EQ(in.status, 1) << in.out;
-  EXPECT_NE(in.out.find("error: Ind: Tx Busy lock-out already enabled on this channel."), std::string::npos)
+  EXPECT_NE(in.out.find("error: Ind: \"Yes\": Tx Busy lock-out already enabled on this channel."), std::string::npos)
       << in.out;
   EXPECT_EQ(readBytes(path(name)), before);
 }
@@ -271,7 +272,7 @@ TEST_F(CsvTest, ExportGoesToStandardOutputOrWholeToTheNamedFile) {
   EXPECT_EQ(out.out,
             "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,Power,STE,DTMF,ANI,Busy,Table,Ind,Grp,Spr,Qck\r\n"
             "1,146.52000,146.52000,100.0,100.0,Hi,Yes,No,No,No,1,No,No,No,No\r\n"
-            "2,147.84000,147.24000,I155,I155,Hi,No,No,No,No,1,No,No,No,No\r\n");
+            "2,147.84000,147.24000,D155I,D155I,Hi,No,No,No,No,1,No,No,No,No\r\n");
   ConsoleRun file = csv({"export", "TWOCH.MQP", "-o", "out.csv"});
   EXPECT_EQ(file.status, 0);
   EXPECT_EQ(file.out, "");
@@ -294,10 +295,12 @@ TEST_F(CsvTest, ARefusedImportReportsEveryProblemAndLeavesTheTargetByteForByte) 
   ConsoleRun r = csv({"import", "bad.csv", "--into", "TWOCH.MQP"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "bad.csv:3: error: TxMHz: Incorrect channel spacing.\n"
-            "bad.csv:3: error: TxTonegate: Invalid tonegate entered\n"
+            "bad.csv:3: error: TxMHz: \"146.5201\": Incorrect channel spacing.\n"
+            "bad.csv:3: error: TxTonegate: \"x23\": Invalid tonegate entered\n"
             "bad.csv:4: error: Channel: \"3\" is not a channel of the radio (1-2)\n"
             "bad.csv:5: error: Channel: channel 1 is listed twice (first on line 2)\n"
+            "bad.csv:1: warning: STE, DTMF, ANI, Busy, Table, Ind, Grp, Spr, Qck: no such columns in the file: "
+            "the listed channels keep these fields as they were\n"
             "bad.csv: 0 channels imported, 0 warned, 3 refused; TWOCH.MQP not written\n");
   EXPECT_EQ(readBytes(path("TWOCH.MQP")), before);
 }
@@ -338,6 +341,7 @@ TEST_F(CsvTest, CommandLineRefusalsGiveAUsageLineAndStatusTwo) {
       {"import", "a.csv"},
       {"import", "a.csv", "--into", "A.MQP", "--new", "B.MQP"},
       {"import", "a.csv", "--into", "A.MQP", "--size", "2"},
+      {"import", "a.csv", "--into", "A.MQP", "--force"},
       {"import", "a.csv", "--new", "B.MQP", "--size", "8"},
       {"import", "a.csv", "--new", "B.MQP", "--band", "144-148"},
       {"import", "a.csv", "--new", "B.MQP", "--plus", "maybe"},

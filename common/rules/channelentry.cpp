@@ -149,12 +149,18 @@ CheckResult setChannelToggle(ChannelEntrySession& s, int c, ChannelField f, bool
 }
 
 void emptyChannel(ChannelEntrySession& s, int c) {
+  std::array<bool, CHANNEL_FIELD_COUNT> all;
+  all.fill(true);
+  emptyChannel(s, c, all);
+}
+
+void emptyChannel(ChannelEntrySession& s, int c, const std::array<bool, CHANNEL_FIELD_COUNT>& which) {
   for (ChannelField f : {ChannelField::TX_FREQ, ChannelField::RX_FREQ, ChannelField::TX_TG,
                          ChannelField::RX_TG})
-    typeChannelField(s, c, f, "", false);
+    if (which[static_cast<std::size_t>(f)]) typeChannelField(s, c, f, "", false);
   ChannelRow& r = rowFor(s, c);
   for (int i = static_cast<int>(ChannelField::POWER); i < CHANNEL_FIELD_COUNT; ++i)
-    if (std::uint8_t* byte = toggleByte(r, static_cast<ChannelField>(i)))
+    if (std::uint8_t* byte = toggleByte(r, static_cast<ChannelField>(i)); byte && which[static_cast<std::size_t>(i)])
       *byte = static_cast<std::uint8_t>(*byte & ~1u);
   storeRowOptions(s.e, s.p);
 }

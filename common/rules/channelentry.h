@@ -75,6 +75,8 @@ CheckResult setChannelToggle(ChannelEntrySession& s, int c, ChannelField f, bool
 // Channel c cleared field by field: both frequencies and Tonegates emptied, every toggle off
 // (table 1), each with its check.
 void emptyChannel(ChannelEntrySession& s, int c);
+// The same for the fields marked in which only; the others keep what they hold.
+void emptyChannel(ChannelEntrySession& s, int c, const std::array<bool, CHANNEL_FIELD_COUNT>& which);
 
 // The editor's exit: the rows' options into the record, the transmit markers removed, then
 // the save check. The record is then the one the save dialog writes.
