@@ -2,6 +2,7 @@
 //   mrqprd FILE [/H]
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "personality.h"
@@ -28,11 +29,40 @@ class ScreenReaderUi final : public mrqp::ReaderUi {
   void waitNotice(std::string_view text, std::string_view second_text) override {
     ui_.waitNotice(text, second_text);
   }
+  bool stopRequested() override { return ui_.stopRequested(); }
   mrqp::ScreenRadioUi& screen() { return ui_; }
 
  private:
   mrqp::ScreenRadioUi ui_;
 };
+
+}  // namespace
+
+namespace {
+
+// What the screen layer's quit at the too-small notice (F10, Esc, q, Ctrl-C: the program ends
+// there with status 0) needs to log the run as it stands.
+struct QuitWatch {
+  mrqp::ReaderState* state = nullptr;
+  mrqp::RecordingReaderUi* seen = nullptr;
+  mrqp::RunRecorder* recorder = nullptr;
+  mrqp::SerialPort* port = nullptr;
+};
+QuitWatch quit_watch;
+
+// A run left before its file was written is logged as cancelled; one left after it keeps
+// the row the run had made.
+void logQuitAtNotice() {
+  QuitWatch& w = quit_watch;
+  if (w.recorder == nullptr || w.state->file_written) return;
+  mrqp::fillReaderRecord(*w.state, *w.seen, w.recorder->record());
+  w.recorder->record().outcome = mrqp::RunOutcome::CANCELLED;
+  const std::string not_logged = w.recorder->finish(mrqp::RD_NOTHING_WRITTEN);
+  w.recorder = nullptr;
+  if (w.port->isOpen()) w.port->closePort();
+  if (!not_logged.empty())
+    std::fprintf(stderr, "mrqprd: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+}
 
 }  // namespace
 
@@ -62,13 +92,6 @@ int main(int argc, char** argv) {
     return mrqp::RD_NOTHING_WRITTEN;
   }
   ScreenReaderUi ui;
-  // The port is opened before the screen exists; its failure is shown once it does, with
-  // why it failed (busy, no permission, no such device), and told in full on the terminal
-  // at the end.
-  if (!opened) {
-    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
-  }
-
   // The run is logged as it goes: its row is made now, brought up to date once the memory
   // is in and finished with the status, so that a run ended by a signal stays in the log.
   mrqp::RunRecorder recorder;
@@ -76,6 +99,14 @@ int main(int argc, char** argv) {
   recorder.record().file = state.args.output_name;
   recorder.checkpoint();
   mrqp::RecordingReaderUi seen(ui);
+  quit_watch = {&state, &seen, &recorder, &port};
+  std::at_quick_exit(logQuitAtNotice);
+  // The port is opened before the screen exists; its failure is shown once it does, with
+  // why it failed (busy, no permission, no such device), and told in full on the terminal
+  // at the end.
+  if (!opened) {
+    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
+  }
   state.on_memory_read = [&] {
     mrqp::fillReaderRecord(state, seen, recorder.record());
     recorder.checkpoint();
@@ -85,6 +116,7 @@ int main(int argc, char** argv) {
   mrqp::fillReaderRecord(state, seen, recorder.record());
   recorder.record().outcome = mrqp::readerRunOutcome(state, seen, status);
   const std::string not_logged = recorder.finish(status);
+  quit_watch = {};
   if (!not_logged.empty()) ui.waitNotice(mrqp::MSG_RUN_NOT_LOGGED, not_logged);
   port.closePort();
   mrqp::endScreen();
