@@ -212,6 +212,8 @@ int RadioLink::openLink(int variant, const char* notice) {
   ui_.standby(MSG_HANDSHAKE);
   if (!handshake(variant)) {
     if (cancelled_) return LINK_CANCELLED;
+    // A port that went away is told by the caller, as a lost link, not as a silent radio.
+    if (linkLost()) return LINK_PORT_LOST;
     ui_.failure(MSG_CHECK_CONNECTIONS);
     return LINK_NO_ANSWER;
   }
