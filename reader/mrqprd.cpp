@@ -71,7 +71,8 @@ const mrqp::ProgramUsage USAGE = {
     "usage: mrqprd FILE [/H]\n",
     "Reads the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
     "into the personality FILE; with /H saves the 512 bytes as received.\n"
-    "Exit status: 1 a file was written, 0 nothing was written.\n",
+    "Exit status: 1 a file was written, 0 nothing was written, 3 the link to the radio\n"
+    "was lost during the read (nothing written).\n",
 };
 
 int main(int argc, char** argv) {

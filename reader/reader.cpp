@@ -140,6 +140,7 @@ int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
     }
   }
   closeReaderLink(link, port);
+  if (s.link_lost) return RD_LINK_LOST;
   return s.file_written ? RD_FILE_WRITTEN : RD_NOTHING_WRITTEN;
 }
 

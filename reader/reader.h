@@ -26,6 +26,7 @@ inline constexpr const char* MSG_READER_COMM_INIT_FAILED = "Failed to initialize
 // Exit statuses.
 inline constexpr int RD_NOTHING_WRITTEN = 0;
 inline constexpr int RD_FILE_WRITTEN = 1;
+inline constexpr int RD_LINK_LOST = 3;  // the port went away during the read; nothing written
 
 // What the reader shows and asks besides the link's notices.
 class ReaderUi : public LinkUi {
