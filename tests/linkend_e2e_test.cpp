@@ -167,6 +167,60 @@ TEST_F(LinkEndTest, CablePulledInTheReadIsALostLinkAtItsBlock) {
   }
 }
 
+// mrqpdiff --radio reads the radio as mrqprd does: a cable pulled in the read is told as a
+// lost link, with its own status, and compares nothing.
+TEST_F(LinkEndTest, CablePulledInTheCompareReadIsALostLink) {
+  writeBytes(path("radio.in"), fullMemory());
+  startRadio({"--model", "Scan16", "--pace", "--memory", path("radio.in"), "--vanish-after-sent",
+              std::to_string(14 + 2 * (4 * 32 + 16))});
+  ASSERT_TRUE(savePersonality(path("A.MQP"), recordWithOneChannel(2, 0)));
+  ::setenv("MRQP_COM1", sim->device().c_str(), 1);
+  TempDir logs;
+  ConsoleRun r = runConsoleProgram(dir->path(), "mrqpdiff", "mrqpdiff", {"--radio", "A.MQP"},
+                                   logs.path());
+  ::unsetenv("MRQP_COM1");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(LOST + " " + READ_AGAIN), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Read failed."), std::string::npos) << r.err;
+}
+
+// A radio of a fleet whose cable is pulled in the write: its line and the table say the link
+// was lost and where, the technician is asked Retry, Skip or Quit, and the row says so too.
+TEST_F(LinkEndTest, CablePulledInAFleetRadioIsALostLinkForThatUnit) {
+  Personality master = recordWithOneChannel(2, 1);
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master));
+  startRadio({"--model", "Scan16", "--vanish-after-received", std::to_string(12 + 2 * 72 + 36)});
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c", "(\"$0\" MASTER.MQP --ani 1001-1001; echo $? > fleet-status) | tee out.txt",
+            binPath("mrqpfleet")};
+  o.env = {{"MRQP_COM1", path("COM1")}};
+  o.cwd = dir->path();
+  o.rows = 40;
+  o.cols = 100;
+  Terminal t(o);
+  ASSERT_TRUE(t.started());
+  expectScreen(t, "Connect radio 1 of 1 (A.N.I. 1001) and press Enter");
+  t.key("Enter");
+  expectScreen(t, "R Retry, S Skip or Q Quit", 60000);
+  t.type("q");
+  ASSERT_TRUE(t.waitUntil([&](const Screen&) { return fileExists(path("fleet-status")); }, 30000));
+  const std::vector<std::uint8_t> status = readBytes(path("fleet-status"));
+  EXPECT_EQ(std::string(status.begin(), status.end()), "1\n");
+  const std::vector<std::uint8_t> bytes = readBytes(path("out.txt"));
+  const std::string out(bytes.begin(), bytes.end());
+  EXPECT_NE(out.find(LOST + " " + PARTIAL), std::string::npos) << out;
+  EXPECT_NE(out.find("Radio 1 of 1 (A.N.I. 1001): link lost at 0x00"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 1  1001    link lost at 0x00"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error in verify."), std::string::npos) << out;
+  RunRecord r = onlyRow();
+  EXPECT_EQ(r.outcome, RunOutcome::LINK_LOST);
+  EXPECT_EQ(r.ani, 1001);
+  ASSERT_TRUE(r.link_address);
+  EXPECT_GE(*r.link_address, 0x040);
+  EXPECT_LE(*r.link_address, 0x060);
+}
+
 // Killed while the radio is read back: the file already carries the programming date, and
 // the row its new hash.
 TEST_F(LinkEndTest, KillDuringTheReadBackLeavesTheHashOfTheFileOnDisk) {
