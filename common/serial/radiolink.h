@@ -32,7 +32,7 @@ inline constexpr std::uint8_t MODEL_CODE_CONSOLIDATED = 0x53;
 inline constexpr int LINK_BAD_VARIANT = -1;  // neither 6 nor 15; nothing was sent
 inline constexpr int LINK_WRONG_RADIO = -2;  // the radio is not of the expected kind
 inline constexpr int LINK_NO_ANSWER = -3;    // no answer, or a read failure
-inline constexpr int LINK_PORT_LOST = -4;         // the port went away (a cable pulled)
+inline constexpr int LINK_PORT_LOST = -4;    // the port went away (a cable pulled)
 inline constexpr int LINK_CANCELLED = -5;    // the user stopped the run; nothing more was sent
 
 // Time-outs and pauses, hundredths of a second.
