@@ -50,18 +50,23 @@ struct QuitWatch {
 };
 QuitWatch quit_watch;
 
-// A run left before its file was written is logged as cancelled; one left after it keeps
-// the row the run had made.
+// A run left at the notice of a lost link is logged as that and ends with its status; one
+// left before its file was written is logged as cancelled; one left after it keeps the row
+// the run had made.
 void logQuitAtNotice() {
   QuitWatch& w = quit_watch;
   if (w.recorder == nullptr || w.state->file_written) return;
+  const int status = w.state->link_lost ? mrqp::RD_LINK_LOST : mrqp::RD_NOTHING_WRITTEN;
   mrqp::fillReaderRecord(*w.state, *w.seen, w.recorder->record());
-  w.recorder->record().outcome = mrqp::RunOutcome::CANCELLED;
-  const std::string not_logged = w.recorder->finish(mrqp::RD_NOTHING_WRITTEN);
+  w.recorder->record().outcome =
+      w.state->link_lost ? mrqp::RunOutcome::LINK_LOST : mrqp::RunOutcome::CANCELLED;
+  const std::string not_logged = w.recorder->finish(status);
   w.recorder = nullptr;
   if (w.port->isOpen()) w.port->closePort();
   if (!not_logged.empty())
     std::fprintf(stderr, "mrqprd: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+  std::fflush(nullptr);
+  if (status != mrqp::RD_NOTHING_WRITTEN) std::_Exit(status);
 }
 
 }  // namespace

@@ -221,6 +221,42 @@ TEST_F(LinkEndTest, CablePulledInAFleetRadioIsALostLinkForThatUnit) {
   EXPECT_LE(*r.link_address, 0x060);
 }
 
+// The lost link's notice left through the too-small notice: still the lost link's status and
+// row, not the "nothing done" of a quit there.
+TEST_F(LinkEndTest, QuitAtTheTooSmallNoticeAfterALostLinkKeepsItsStatus) {
+  for (const char* program : {"mrqpwt", "mrqprd"}) {
+    SCOPED_TRACE(program);
+    freshFolder();
+    const bool writer = std::string(program) == "mrqpwt";
+    if (writer) {
+      startRadio({"--model", "Scan16", "--vanish-after-received", std::to_string(12 + 72 + 36)});
+      ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(2, 1)));
+    } else {
+      startRadio({"--model", "Scan16", "--pace", "--vanish-after-sent",
+                  std::to_string(14 + 2 * (2 * 32 + 16))});
+    }
+    auto t = writer ? runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL})
+                    : runProgram("mrqprd", {"TRUCK.MQP"});
+    expectScreen(*t, writer ? PARTIAL : READ_AGAIN, 60000);
+    t->resize(60, 20);
+    expectScreen(*t, "Terminal too small.");
+    t->type("q");
+    EXPECT_EQ(exitStatus(*t), 3) << t->capture().dump();
+    RunRecord r = onlyRow();
+    EXPECT_EQ(r.outcome, RunOutcome::LINK_LOST);
+    EXPECT_EQ(r.status, 3);
+    // The writer sent its second block (or, on a busy computer, the third as well); the
+    // reader had received two blocks whole.
+    ASSERT_TRUE(r.link_address);
+    if (writer) {
+      EXPECT_GE(*r.link_address, 0x020);
+      EXPECT_LE(*r.link_address, 0x040);
+    } else {
+      EXPECT_EQ(*r.link_address, 0x020);
+    }
+  }
+}
+
 // Killed while the radio is read back: the file already carries the programming date, and
 // the row its new hash.
 TEST_F(LinkEndTest, KillDuringTheReadBackLeavesTheHashOfTheFileOnDisk) {

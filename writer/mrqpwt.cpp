@@ -85,18 +85,26 @@ struct QuitWatch {
 };
 QuitWatch quit_watch;
 
-// A run left before the first byte of the personality was sent is logged as cancelled; one
-// left later keeps the row the run had made (interrupted), which is what it was.
+// A run left at the notice of a lost link or a failed verification is logged as that and
+// ends with the status of a failed transfer, not the notice's "nothing done"; one left before
+// the first byte of the personality was sent is logged as cancelled; one left in the middle
+// of the transfer keeps the row the run had made (interrupted), which is what it was.
 void logQuitAtNotice() {
   QuitWatch& w = quit_watch;
-  if (w.recorder == nullptr || w.link->personalitySent()) return;
+  if (w.recorder == nullptr) return;
+  const bool failed = w.state->link_lost || w.seen->shown(mrqp::MSG_VERIFY_ERROR);
+  if (w.link->personalitySent() && !failed) return;
+  const int status = failed ? mrqp::WT_TRANSFER_FAILED : mrqp::WT_NOT_ATTEMPTED;
   mrqp::fillWriterRecord(*w.state, *w.seen, w.recorder->record());
-  w.recorder->record().outcome = mrqp::RunOutcome::CANCELLED;
-  const std::string not_logged = w.recorder->finish(mrqp::WT_NOT_ATTEMPTED);
+  w.recorder->record().outcome = failed ? mrqp::writerRunOutcome(*w.state, *w.seen, status)
+                                        : mrqp::RunOutcome::CANCELLED;
+  const std::string not_logged = w.recorder->finish(status);
   w.recorder = nullptr;
   if (w.port->isOpen()) w.port->closePort();
   if (!not_logged.empty())
     std::fprintf(stderr, "mrqpwt: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+  std::fflush(nullptr);
+  if (status != mrqp::WT_NOT_ATTEMPTED) std::_Exit(status);
 }
 
 void startRow(mrqp::RunRecorder& recorder, const mrqp::WriterState& state) {
