@@ -84,27 +84,36 @@ class LinkEndTest : public RadioProgramTest {
 // took the blocks before it.
 struct PulledWrite {
   int received;   // --vanish-after-received
-  int taken;      // blocks the radio took whole
+  int taken;      // blocks the radio took whole; -1: the link went before the first block
 };
 
 TEST_F(LinkEndTest, CablePulledInTheWriteIsALostLinkAtItsBlock) {
-  const PulledWrite cases[] = {{12 + 36, 0}, {12 + 2 * 72 + 36, 2}, {12 + 6 * 72 + 36, 6}};
+  const PulledWrite cases[] = {
+      {10, -1},  // at the "U" of the write's own handshake
+      {12 + 36, 0},
+      {12 + 2 * 72 + 36, 2},
+      {12 + 6 * 72 + 36, 6},
+  };
   for (const PulledWrite& c : cases) {
     SCOPED_TRACE(c.received);
     freshFolder();
     startRadio({"--model", "Scan16", "--vanish-after-received", std::to_string(c.received)});
     ASSERT_TRUE(savePersonality(path("FLEET.MQP"), recordWithOneChannel(2, 1)));
     auto t = runProgram("mrqpwt", {"FLEET.MQP", "TXTGSW_FIX", FIX_ALL});
-    expectLostNotice(*t, PARTIAL);
+    expectLostNotice(*t, c.taken < 0 ? "Nothing was written to the radio." : PARTIAL);
     EXPECT_EQ(exitStatus(*t), 3) << t->capture().dump();
     const std::string out = t->output();
     EXPECT_EQ(out.find("Error in verify."), std::string::npos);
     EXPECT_EQ(out.find("Read failed."), std::string::npos);
     sim->finish();
-    EXPECT_EQ(blocksTaken(), c.taken);
+    EXPECT_EQ(blocksTaken(), std::max(c.taken, 0));
     RunRecord r = onlyRow();
     EXPECT_EQ(r.outcome, RunOutcome::LINK_LOST);
     EXPECT_EQ(r.status, 3);
+    if (c.taken < 0) {
+      EXPECT_FALSE(r.link_address);
+      continue;
+    }
     ASSERT_TRUE(r.link_address);
     // The block the radio was taking when the device went (a busy computer may have put the
     // next one on the line as well).
