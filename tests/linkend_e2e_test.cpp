@@ -313,9 +313,9 @@ struct StopCase {
 TEST_F(LinkEndTest, AStopBeforeThePersonalityGoesEndsTheRunAtOnce) {
   const StopCase cases[] = {
       {"mrqpwt", "F10", true},     {"mrqpwt", "Escape", true}, {"mrqpwt", "q", true},
-      {"mrqpwt", "C-c", true},     {"mrqpwt", "Escape", false}, {"mrqprd", "F10", true},
-      {"mrqprd", "Escape", true},  {"mrqprd", "q", true},       {"mrqprd", "C-c", true},
-      {"mrqprd", "Escape", false},
+      {"mrqpwt", "C-c", true},     {"mrqpwt", "Escape", false}, {"mrqpwt", "F10", false},
+      {"mrqpwt", "C-c", false},    {"mrqprd", "F10", true},     {"mrqprd", "Escape", true},
+      {"mrqprd", "q", true},       {"mrqprd", "C-c", true},     {"mrqprd", "Escape", false},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.key + (c.too_small ? " at the notice" : ""));
