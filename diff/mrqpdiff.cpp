@@ -23,7 +23,8 @@ const mrqp::ProgramUsage USAGE = {
     "programming date and software revision only with --all. With --radio, reads the\n"
     "radio on the folder's COM port (mrqp.ovr, or --port; devices MRQP_COM1, MRQP_COM2)\n"
     "into memory, writes no file, and compares the fields the radio carries.\n"
-    "Exit status: 0 equal, 1 different, 2 a file or the radio could not be read.\n",
+    "Exit status: 0 equal, 1 different, 2 a file or the radio could not be read, 3 the\n"
+    "link to the radio was lost during the read.\n",
 };
 
 bool isOwnOption(const char* a) {
@@ -70,10 +71,11 @@ int main(int argc, char** argv) {
   mrqp::DiffScope scope = args->all ? mrqp::DiffScope::ALL : mrqp::DiffScope::FILES;
   if (args->radio) {
     const int port = args->port != 0 ? args->port : mrqp::radioProgramComPort();
-    b = mrqp::readRadioRecord(port, error);
+    bool link_lost = false;
+    b = mrqp::readRadioRecord(port, error, link_lost);
     if (!b) {
       std::fprintf(stderr, "mrqpdiff: %s\n", error.c_str());
-      return mrqp::DIFF_TROUBLE;
+      return link_lost ? mrqp::DIFF_LINK_LOST : mrqp::DIFF_TROUBLE;
     }
     scope = args->all ? mrqp::DiffScope::RADIO_ALL : mrqp::DiffScope::RADIO;
   } else {

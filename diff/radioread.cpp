@@ -30,7 +30,8 @@ class ConsoleReaderUi final : public ReaderUi {
 
 }  // namespace
 
-std::optional<Personality> readRadioRecord(int port, std::string& error) {
+std::optional<Personality> readRadioRecord(int port, std::string& error, bool& link_lost) {
+  link_lost = false;
   SerialPort serial;
   if (serial.openPort(port) == 0) {
     error = serial.errorText();
@@ -43,7 +44,8 @@ std::optional<Personality> readRadioRecord(int port, std::string& error) {
   closeReaderLink(link, serial);
   serial.closePort();
   if (!read) {
-    error = "the radio was not read";
+    link_lost = state.link_lost;
+    error = link_lost ? "the radio was not read whole" : "the radio was not read";
     return std::nullopt;
   }
   return state.record;

@@ -11,7 +11,7 @@ namespace mrqp {
 
 // Reads the radio on COM port (1 or 2, the devices MRQP_COM1 and MRQP_COM2) and decodes it
 // as mrqprd would save it. nullopt with the reason in error when the port cannot be opened or
-// the radio is not read whole.
-std::optional<Personality> readRadioRecord(int port, std::string& error);
+// the radio is not read whole; link_lost tells a port that went away during the read.
+std::optional<Personality> readRadioRecord(int port, std::string& error, bool& link_lost);
 
 }  // namespace mrqp

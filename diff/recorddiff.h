@@ -16,6 +16,7 @@ namespace mrqp {
 inline constexpr int DIFF_EQUAL = 0;
 inline constexpr int DIFF_DIFFERENT = 1;
 inline constexpr int DIFF_TROUBLE = 2;
+inline constexpr int DIFF_LINK_LOST = 3;  // --radio: the port went away during the read
 
 enum class DiffScope {
   FILES,  // everything but the programming date and software revision

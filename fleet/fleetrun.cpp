@@ -187,6 +187,7 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
   tellNotLogged(console, recorder.finish(status));
   unit.outcome = r.outcome;
   unit.verify_address = r.verify_address;
+  unit.link_address = r.link_address;
 }
 
 }  // namespace
@@ -195,9 +196,13 @@ std::string unitOutcomeText(const FleetUnit& unit) {
   if (!unit.reached) return "not programmed";
   if (unit.backup_failed) return "backup failed, not programmed";
   std::string text(outcomeText(unit.outcome));
-  if (unit.outcome == RunOutcome::VERIFY_FAILED && unit.verify_address) {
+  const std::optional<int> address =
+      unit.outcome == RunOutcome::VERIFY_FAILED ? unit.verify_address
+      : unit.outcome == RunOutcome::LINK_LOST   ? unit.link_address
+                                                : std::nullopt;
+  if (address) {
     char at[16];
-    std::snprintf(at, sizeof at, " at 0x%04X", static_cast<unsigned>(*unit.verify_address));
+    std::snprintf(at, sizeof at, " at 0x%04X", static_cast<unsigned>(*address));
     text += at;
   }
   return text;

@@ -54,6 +54,7 @@ struct FleetUnit {
   RunOutcome outcome = RunOutcome::CANCELLED;
   bool backup_failed = false;
   std::optional<int> verify_address;
+  std::optional<int> link_address;  // a lost link: the last block sent or received
 };
 
 struct FleetResult {

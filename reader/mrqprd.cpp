@@ -2,6 +2,7 @@
 //   mrqprd FILE [/H]
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "closinglines.h"
@@ -29,6 +30,7 @@ class ScreenReaderUi final : public mrqp::ReaderUi {
   void waitNotice(std::string_view text, std::string_view second_text) override {
     ui_.waitNotice(text, second_text);
   }
+  bool stopRequested() override { return ui_.stopRequested(); }
   mrqp::ScreenRadioUi& screen() { return ui_; }
 
  private:
@@ -37,12 +39,46 @@ class ScreenReaderUi final : public mrqp::ReaderUi {
 
 }  // namespace
 
+namespace {
+
+// What the screen layer's quit at the too-small notice (F10, Esc, q, Ctrl-C: the program ends
+// there with status 0) needs to log the run as it stands.
+struct QuitWatch {
+  mrqp::ReaderState* state = nullptr;
+  mrqp::RecordingReaderUi* seen = nullptr;
+  mrqp::RunRecorder* recorder = nullptr;
+  mrqp::SerialPort* port = nullptr;
+};
+QuitWatch quit_watch;
+
+// A run left at the notice of a lost link is logged as that and ends with its status; one
+// left before its file was written is logged as cancelled; one left after it keeps the row
+// the run had made.
+void logQuitAtNotice() {
+  QuitWatch& w = quit_watch;
+  if (w.recorder == nullptr || w.state->file_written) return;
+  const int status = w.state->link_lost ? mrqp::RD_LINK_LOST : mrqp::RD_NOTHING_WRITTEN;
+  mrqp::fillReaderRecord(*w.state, *w.seen, w.recorder->record());
+  w.recorder->record().outcome =
+      w.state->link_lost ? mrqp::RunOutcome::LINK_LOST : mrqp::RunOutcome::CANCELLED;
+  const std::string not_logged = w.recorder->finish(status);
+  w.recorder = nullptr;
+  if (w.port->isOpen()) w.port->closePort();
+  if (!not_logged.empty())
+    std::fprintf(stderr, "mrqprd: %s %s\n", mrqp::MSG_RUN_NOT_LOGGED, not_logged.c_str());
+  std::fflush(nullptr);
+  if (status != mrqp::RD_NOTHING_WRITTEN) std::_Exit(status);
+}
+
+}  // namespace
+
 const mrqp::ProgramUsage USAGE = {
     "mrqprd",
     "usage: mrqprd FILE [/H]\n",
     "Reads the radio on COM1 or COM2 (mrqp.ovr; devices MRQP_COM1, MRQP_COM2)\n"
     "into the personality FILE; with /H saves the 512 bytes as received.\n"
-    "Exit status: 1 a file was written, 0 nothing was written.\n",
+    "Exit status: 1 a file was written, 0 nothing was written, 3 the link to the radio\n"
+    "was lost during the read (nothing written).\n",
 };
 
 int main(int argc, char** argv) {
@@ -63,13 +99,6 @@ int main(int argc, char** argv) {
     return mrqp::RD_NOTHING_WRITTEN;
   }
   ScreenReaderUi ui;
-  // The port is opened before the screen exists; its failure is shown once it does, with
-  // why it failed (busy, no permission, no such device), and told in full on the terminal
-  // at the end.
-  if (!opened) {
-    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
-  }
-
   // The run is logged as it goes: its row is made now, brought up to date once the memory
   // is in and finished with the status, so that a run ended by a signal stays in the log.
   mrqp::RunRecorder recorder;
@@ -77,6 +106,14 @@ int main(int argc, char** argv) {
   recorder.record().file = state.args.output_name;
   recorder.checkpoint();
   mrqp::RecordingReaderUi seen(ui);
+  quit_watch = {&state, &seen, &recorder, &port};
+  std::at_quick_exit(logQuitAtNotice);
+  // The port is opened before the screen exists; its failure is shown once it does, with
+  // why it failed (busy, no permission, no such device), and told in full on the terminal
+  // at the end.
+  if (!opened) {
+    ui.waitNotice(mrqp::MSG_READER_COMM_INIT_FAILED, mrqp::portErrorReason(port.error()));
+  }
   state.on_memory_read = [&] {
     mrqp::fillReaderRecord(state, seen, recorder.record());
     recorder.checkpoint();
@@ -86,6 +123,7 @@ int main(int argc, char** argv) {
   mrqp::fillReaderRecord(state, seen, recorder.record());
   recorder.record().outcome = mrqp::readerRunOutcome(state, seen, status);
   const std::string not_logged = recorder.finish(status);
+  quit_watch = {};
   if (!not_logged.empty()) ui.waitNotice(mrqp::MSG_RUN_NOT_LOGGED, not_logged);
   port.closePort();
   mrqp::ClosingLines closing("mrqprd");

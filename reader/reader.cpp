@@ -37,32 +37,45 @@ void convert(ReaderState& s, ReaderUi& ui) {
   cleanTxTonesAtSaving(s.record);
 }
 
-bool readVariant15(ReaderState& s, RadioLink& link, LinkPort& port) {
+// The memory read over the open link; a lost port is told here, in the reader's terms.
+bool readWhole(ReaderState& s, RadioLink& link, RadioImage& image, int variant, ReaderUi& ui) {
+  const int read = link.readRadio(image, variant);
+  if (read == LINK_PORT_LOST) {
+    s.link_lost = true;
+    s.link_address = link.lastBlockAddress();
+    ui.waitNotice(MSG_LINK_LOST, MSG_LINK_LOST_READ);
+  }
+  return read > 0;
+}
+
+bool readVariant15(ReaderState& s, RadioLink& link, ReaderUi& ui) {
   s.record.radio_type = RT_SCAN;
   link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  if (link.cancelled()) return false;
   s.consolidated = s.identity[0] == MODEL_CODE_CONSOLIDATED;
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
-  if (link.readRadio(s.full, LINK_VARIANT_15) <= 0) return false;
+  link.pause(LINK_CLOSE_PAUSE);
+  if (!readWhole(s, link, s.full, LINK_VARIANT_15, ui)) return false;
   s.variant15 = true;
   return true;
 }
 
-bool readVariant6(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+bool readVariant6(ReaderState& s, RadioLink& link, ReaderUi& ui) {
   s.record.radio_type = RT_TWO_CHANNEL;
   link.setVariantLine(LINK_VARIANT_6);
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
+  link.pause(LINK_CLOSE_PAUSE);
   if (!link.handshake(LINK_VARIANT_6)) {
-    ui.failure(MSG_CHECK_CONNECTIONS);
+    if (!link.cancelled()) ui.failure(MSG_CHECK_CONNECTIONS);
     return false;
   }
   link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  if (link.cancelled()) return false;
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
+  link.pause(LINK_CLOSE_PAUSE);
   const bool plus = s.identity[1] >= 0x20;
   RadioImage& image = plus ? s.full : s.standard;
-  if (link.readRadio(image, LINK_VARIANT_6) <= 0) return false;
+  if (!readWhole(s, link, image, LINK_VARIANT_6, ui)) return false;
   s.variant15 = false;
   s.standard_layout = !plus;
   // A raw dump says nothing of PLUS: only a decoded Plus radio is marked read as PLUS.
@@ -72,8 +85,10 @@ bool readVariant6(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui)
 
 }  // namespace
 
-bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
+bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& /*port*/, ReaderUi& ui) {
   s.consolidated = false;
+  s.link_lost = false;
+  s.link_address.reset();
   s.plus_read = false;
   s.full.fill(0);
   s.standard.fill(0);
@@ -84,21 +99,23 @@ bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& 
   link.setVariantLine(LINK_VARIANT_15);
   ui.standby(MSG_HANDSHAKE);
   if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
-    s.memory_read = readVariant15(s, link, port);
-  } else {
-    s.memory_read = readVariant6(s, link, port, ui);
+    s.memory_read = readVariant15(s, link, ui);
+  } else if (!link.cancelled()) {
+    s.memory_read = readVariant6(s, link, ui);
   }
+  s.cancelled = link.cancelled();
   if (s.memory_read && !s.args.raw_dump) convert(s, ui);
   return s.memory_read;
 }
 
-void closeReaderLink(RadioLink& link, LinkPort& port) {
-  port.waitHundredths(50);
+void closeReaderLink(RadioLink& link, LinkPort& /*port*/) {
+  link.pause(50);  // none after a stop: the run ends at once
   link.closeLink();
 }
 
 int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
   s.file_written = false;
+  s.cancelled = false;
   s.output_path = resolveOutputPath(s.args.output_name);
 
   bool go = true;
@@ -123,6 +140,7 @@ int runReader(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui) {
     }
   }
   closeReaderLink(link, port);
+  if (s.link_lost) return RD_LINK_LOST;
   return s.file_written ? RD_FILE_WRITTEN : RD_NOTHING_WRITTEN;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ inline constexpr const char* MSG_READER_COMM_INIT_FAILED = "Failed to initialize
 // Exit statuses.
 inline constexpr int RD_NOTHING_WRITTEN = 0;
 inline constexpr int RD_FILE_WRITTEN = 1;
+inline constexpr int RD_LINK_LOST = 3;  // the port went away during the read; nothing written
 
 // What the reader shows and asks besides the link's notices.
 class ReaderUi : public LinkUi {
@@ -48,6 +50,12 @@ struct ReaderState {
   bool variant15 = false;        // read by variant 15, else by variant 6
   bool standard_layout = false;  // a Standard radio's memory, in standard, else in full
   bool file_written = false;
+  // The port was lost during the read: the address of the last block received whole (none
+  // when not one came).
+  bool link_lost = false;
+  std::optional<int> link_address;
+  // The user stopped the run: nothing more was asked of the radio and nothing written.
+  bool cancelled = false;
   // Called once the whole memory is in, before the file is written (the fleet log keeps it).
   std::function<void()> on_memory_read;
 
@@ -58,7 +66,9 @@ struct ReaderState {
 // Identifies the radio and reads its whole memory into s (the image as received and, unless
 // s.args.raw_dump, the decoded record as mrqprd would save it, shown "Converting Channel
 // Data" and the Tx Tonegate warning). Asks nothing, writes no file and leaves the link open:
-// end it with closeReaderLink. True when the whole memory was read.
+// end it with closeReaderLink. True when the whole memory was read. A port lost during the
+// read is told ("The link to the radio was lost.") and kept in s.link_lost; a run the user
+// stopped (s.cancelled) ends without another notice.
 bool readRadioMemory(ReaderState& s, RadioLink& link, LinkPort& port, ReaderUi& ui);
 
 // The closing pause and "G9" that end every run.

@@ -43,12 +43,17 @@ void fillReaderRecord(const ReaderState& s, const RecordingReaderUi& seen, RunRe
     r.image.assign(image.begin(), image.end());
     if (!s.args.raw_dump) r.ani = aniOf(s.record.ani_code);
   }
+  r.link_address = s.link_lost ? s.link_address : std::nullopt;
   r.questions = seen.questions();
 }
 
 RunOutcome readerRunOutcome(const ReaderState& s, const RecordingReaderUi& seen, int status) {
   RunOutcome told = RunOutcome::TRANSFER_FAILED;
-  if (!seen.questions().empty() && !seen.questions().back().answer) {
+  if (s.cancelled) {
+    told = RunOutcome::CANCELLED;
+  } else if (s.link_lost) {
+    told = RunOutcome::LINK_LOST;
+  } else if (!seen.questions().empty() && !seen.questions().back().answer) {
     told = RunOutcome::CANCELLED;
   } else if (s.memory_read || seen.shown(MSG_COULD_NOT_SAVE)) {
     told = RunOutcome::NOT_SAVED;

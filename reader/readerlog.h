@@ -21,6 +21,7 @@ class RecordingReaderUi final : public ReaderUi {
   void progress(int done, int total) override { inner_.progress(done, total); }
   bool askOverwrite(std::string_view text) override;
   void waitNotice(std::string_view text, std::string_view second_text) override;
+  bool stopRequested() override { return inner_.stopRequested(); }
 
   const std::vector<Question>& questions() const { return questions_; }
   bool shown(std::string_view text) const;

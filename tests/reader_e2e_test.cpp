@@ -183,10 +183,13 @@ TEST_F(ReaderTest, BrokenReadLeavesTheOldFile) {
   struct {
     const char* name;
     std::vector<std::string> fault;
+    const char* notice;
+    int status;
   } cases[] = {
-      {"reply cut", {"--cut-g7", "100"}},
+      {"reply cut", {"--cut-g7", "100"}, "Read failed. Check Connection.", 0},
       // The identity replies take a few characters; the device goes inside the "G7" reply.
-      {"cable pulled", {"--vanish-after-sent", "400"}},
+      {"cable pulled", {"--vanish-after-sent", "400"},
+       "Check the cable, then read the radio again.", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,8 +202,8 @@ TEST_F(ReaderTest, BrokenReadLeavesTheOldFile) {
     auto t = read();
     expectScreen(*t, "File exists.");
     t->type("y");
-    respond(*t, "Read failed. Check Connection.");
-    EXPECT_EQ(exitStatus(*t), 0);
+    respond(*t, c.notice);
+    EXPECT_EQ(exitStatus(*t), c.status);
     EXPECT_EQ(readBytes(path("TRUCK.MQP")), old);
     // No temporary file of a save is left behind either.
     for (const auto& e : std::filesystem::directory_iterator(dir->path())) {

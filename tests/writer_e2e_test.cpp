@@ -414,10 +414,11 @@ TEST_F(WriterTest, CablePulledDuringTheWrite) {
     startRadio({"--model", model, "--vanish-after-received", "300"});
     saveRecord(recordWithOneChannel(1, 0));
     auto t = program();
-    // The read-back fails, and so does the verification.
-    respond(*t, "Read failed. Check Connection.");
-    respond(*t, "Error in verify.");
+    // The write stops there: a lost link, not a read or verify failure.
+    expectScreen(*t, "The link to the radio was lost.");
+    respond(*t, "The radio may hold a partial personality.");
     EXPECT_EQ(exitStatus(*t), 3);
+    EXPECT_EQ(t->output().find("Error in verify."), std::string::npos);
     // Whatever happened on the cable, the personality on disk is whole.
     Personality p;
     EXPECT_EQ(loadPersonality(path("FLEET.MQP"), p), LoadResult::LOADED);

@@ -47,19 +47,23 @@ void showPortFailure(const SerialPort& port, WriterUi& ui) {
 
 RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   ensurePortOpen(s, port, ui);
+  // A run the user stopped ends without another notice.
   link.setVariantLine(LINK_VARIANT_15);
   if (link.handshake(LINK_VARIANT_15) && link.identifyRadio(LINK_VARIANT_15)) {
     link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+    if (link.cancelled()) return RadioModel::NoRadio;
     return modelFromVariant15(s.identity[0]);
   }
+  if (link.cancelled()) return RadioModel::NoRadio;
   link.setVariantLine(LINK_VARIANT_6);
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
+  link.pause(LINK_CLOSE_PAUSE);
   if (!link.handshake(LINK_VARIANT_6)) {
-    ui.failure(MSG_CHECK_CONNECTIONS);
+    if (!link.cancelled()) ui.failure(MSG_CHECK_CONNECTIONS);
     return RadioModel::NoRadio;
   }
   link.queryIdentity(s.identity, LINK_IDENTITY_TIMEOUT);
+  if (link.cancelled()) return RadioModel::NoRadio;
   RadioModel model = modelFromVariant6(s.identity[1]);
   if (model == RadioModel::NoRadio) ui.failure(MSG_RADIO_ID_ERROR);
   return model;
@@ -73,11 +77,15 @@ void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, Writer
   ui.failure(versionText(model, s.identity[1]));
 }
 
+bool findWriterPersonality(WriterState& s) {
+  s.personality_path = resolvePersonalityPath(s.args.personality_path);
+  return !s.args.personality_path.empty() && fileExists(s.personality_path);
+}
+
 int loadWriterPersonality(WriterState& s, WriterUi& ui) {
   s.run = HandlerRun{};
   s.personality = Personality{};
-  s.personality_path = resolvePersonalityPath(s.args.personality_path);
-  if (s.args.personality_path.empty() || !fileExists(s.personality_path)) return WT_FILE_MISSING;
+  if (!findWriterPersonality(s)) return WT_FILE_MISSING;
   // A file that cannot be read, or is not 1278 bytes long, is not programmed: a zero or
   // partial record would go into the radio and then be saved over the file.
   LoadResult loaded = loadPersonality(s.personality_path, s.personality);
@@ -98,7 +106,12 @@ void saveWriterPersonality(WriterState& s, WriterUi& ui) {
   if (s.keep_file) return;
   prepareRecordForSave(s.personality, s.run);
   // A file that cannot be written is left as it was, and the user is told why.
-  if (savePersonality(s.personality_path, s.personality)) return;
+  if (savePersonality(s.personality_path, s.personality)) {
+    // The log follows the file in the same step: whatever ends the run later (a kill during
+    // the read-back), the log holds the hash of the file on disk.
+    if (s.on_record_saved) s.on_record_saved();
+    return;
+  }
   const int err = errno;
   ui.waitNotice(MSG_RECORD_NOT_SAVED, fileFailureText(err));
 }
@@ -122,6 +135,28 @@ int refusedWriteStatus(int link_result) {
                                                                             : WT_TRANSFER_FAILED;
 }
 
+// The port went away during the transfer: told at once, with what the radio may now hold.
+int lostLinkStatus(WriterState& s, const RadioLink& link, WriterUi& ui) {
+  s.link_lost = true;
+  s.link_address = link.lastBlockAddress();
+  ui.waitNotice(MSG_LINK_LOST,
+                link.personalitySent() ? MSG_LINK_LOST_PARTIAL : MSG_LINK_LOST_NOT_WRITTEN);
+  return WT_TRANSFER_FAILED;
+}
+
+// The read-back after the write: the status of the whole sequence.
+int verifyWrite(WriterState& s, RadioLink& link, WriterUi& ui, std::span<const std::uint8_t> image,
+                std::span<std::uint8_t> readback, int variant) {
+  ui.standby(MSG_VERIFYING);
+  const int verified = link.verifyRadio(image, readback, variant);
+  if (verified == LINK_PORT_LOST) return lostLinkStatus(s, link, ui);
+  if (verified <= 0) {
+    ui.failure(MSG_VERIFY_ERROR);
+    return WT_TRANSFER_FAILED;
+  }
+  return WT_PROGRAMMED;
+}
+
 }  // namespace
 
 int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant) {
@@ -135,29 +170,24 @@ int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant) {
   } else {
     result = link.writeRadio(full, variant);
   }
+  // Stopped by the user before the first block: nothing sent and nothing saved.
+  if (result == LINK_CANCELLED) return WT_NOT_ATTEMPTED;
   // The record is saved whether or not the transfer went through (restore flag to 0).
   saveWriterPersonality(s, ui);
+  if (result == LINK_PORT_LOST) return lostLinkStatus(s, link, ui);
   if (result <= 0) return refusedWriteStatus(result);
-  ui.standby(MSG_VERIFYING);
-  if (link.verifyRadio(full, s.readback_full, variant) <= 0) {
-    ui.failure(MSG_VERIFY_ERROR);
-    return WT_TRANSFER_FAILED;
-  }
-  return WT_PROGRAMMED;
+  return verifyWrite(s, link, ui, full, s.readback_full, variant);
 }
 
 int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui) {
   const RadioImage& standard = s.run.images.standard;
   // A Standard radio that was not written leaves the record unsaved.
   const int result = link.writeRadio(standard, LINK_VARIANT_6);
+  if (result == LINK_CANCELLED) return WT_NOT_ATTEMPTED;
+  if (result == LINK_PORT_LOST) return lostLinkStatus(s, link, ui);
   if (result <= 0) return refusedWriteStatus(result);
   saveWriterPersonality(s, ui);  // restore flag to 1
-  ui.standby(MSG_VERIFYING);
-  if (link.verifyRadio(standard, s.readback_standard, LINK_VARIANT_6) <= 0) {
-    ui.failure(MSG_VERIFY_ERROR);
-    return WT_TRANSFER_FAILED;
-  }
-  return WT_PROGRAMMED;
+  return verifyWrite(s, link, ui, standard, s.readback_standard, LINK_VARIANT_6);
 }
 
 int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioLink& link,
@@ -177,14 +207,15 @@ int programRadio(WriterState& s, RadioModel model, const DispatchCase& c, RadioL
   return WT_TRANSFER_FAILED;
 }
 
-int programIdentifiedRadio(WriterState& s, RadioModel model, RadioLink& link, SerialPort& port,
-                           WriterUi& ui) {
+int programIdentifiedRadio(WriterState& s, RadioModel model, RadioLink& link,
+                           SerialPort& /*port*/, WriterUi& ui) {
   if (model == RadioModel::Consolidated) {
     s.consolidated = true;
     s.consolidated_capacity = consolidatedCapacity(s.identity[1]);
   }
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
+  link.pause(LINK_CLOSE_PAUSE);
+  if (link.cancelled()) return WT_NOT_ATTEMPTED;
   DispatchDecision d = dispatchRadio(s.personality, model, s.consolidated_capacity, ui);
   // A record whose radio type fits no handler is not programmed at all.
   if (d.status > 0 && d.handler() != 0) return programRadio(s, model, *d.dispatch_case, link, ui);
@@ -194,6 +225,9 @@ int programIdentifiedRadio(WriterState& s, RadioModel model, RadioLink& link, Se
 int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
   s.run = HandlerRun{};
   s.model = RadioModel::NoRadio;
+  s.link_lost = false;
+  s.link_address.reset();
+  s.cancelled = false;
   int status = WT_NOT_ATTEMPTED;
   if (s.args.id_query) {
     queryRadioVersion(s, link, port, ui);
@@ -216,7 +250,8 @@ int runWriter(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui) {
     }
   }
   link.closeLink();
-  port.waitHundredths(LINK_CLOSE_PAUSE);
+  link.pause(LINK_CLOSE_PAUSE);  // none after a stop: the run ends at once
+  s.cancelled = link.cancelled();
   return status;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ inline constexpr const char* MSG_VERIFY_ERROR = "Error in verify.";
 inline constexpr const char* MSG_RECORD_NOT_SAVED = "Could not save record. ";
 inline constexpr const char* MSG_DEBUG_WRITE_FAILURE = "debug file mrqpper.dat write failure";
 inline constexpr const char* DEBUG_IMAGE_FILE = "mrqpper.dat";
+// The second line of a lost link that went before any block was written (the radio's own
+// bytes being read first).
+inline constexpr const char* MSG_LINK_LOST_NOT_WRITTEN = "Nothing was written to the radio.";
 
 // Everything the writer shows: the link's notices and progress, the questions and notices of
 // the dispatch, and the writer's own boxes.
@@ -71,6 +75,15 @@ struct WriterState {
   bool keep_file = false;
   // Called once the image to send is built, before the transfer (the fleet log keeps it).
   std::function<void()> on_image_built;
+  // Called at once after the record was saved over the personality file (the fleet log
+  // keeps the file's new hash).
+  std::function<void()> on_record_saved;
+  // The port was lost during the transfer: the address of the last block sent (the write)
+  // or received (a read), none when not one block went or came.
+  bool link_lost = false;
+  std::optional<int> link_address;
+  // The user stopped the run before the personality was sent.
+  bool cancelled = false;
 };
 
 // "Failed to initialize Comm Port." with the reason the port could not be opened.
@@ -82,13 +95,17 @@ RadioModel identifyRadioModel(WriterState& s, RadioLink& link, SerialPort& port,
 // The ID query mode.
 void queryRadioVersion(WriterState& s, RadioLink& link, SerialPort& port, WriterUi& ui);
 
+// Finds the personality file (names match without regard to case) and puts its path into
+// s.personality_path; false when there is no such file.
+bool findWriterPersonality(WriterState& s);
+
 // Loads the record; WT_FILE_MISSING when there is no such file, WT_NOT_ATTEMPTED (after a
 // notice) when it cannot be read (with the reason) or is not a personality, WT_PROGRAMMED
 // when loaded.
 int loadWriterPersonality(WriterState& s, WriterUi& ui);
 
 // The handler's restore flag and cleanTxMarkers, then the record saved over the
-// personality file (atomically). A failed save is told (MSG_RECORD_NOT_SAVED and why): the
+// personality file (atomically), then on_record_saved. A failed save is told (MSG_RECORD_NOT_SAVED and why): the
 // radio holds what the file does not, such as the programming date.
 void saveWriterPersonality(WriterState& s, WriterUi& ui);
 
@@ -97,7 +114,9 @@ void dumpImage(const WriterState& s, WriterUi& ui);
 
 // The two write sequences; their exit status: WT_PROGRAMMED when written and verified,
 // WT_NOT_ATTEMPTED when the radio refused the link before anything was sent ("Incorrect
-// radio type."), WT_TRANSFER_FAILED otherwise.
+// radio type.") or the user stopped the run (nothing sent, the file not saved),
+// WT_TRANSFER_FAILED otherwise. A port lost during the write or the read-back ends the
+// sequence at once with "The link to the radio was lost." and s.link_lost.
 int writeFullImage(WriterState& s, RadioLink& link, WriterUi& ui, int variant);
 int writeStandardImage(WriterState& s, RadioLink& link, WriterUi& ui);
 

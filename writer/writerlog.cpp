@@ -55,6 +55,7 @@ void fillWriterRecord(const WriterState& s, const RecordingWriterUi& seen, RunRe
     r.sha_after = fileSha256(programmed);
     r.ani = aniOf(s.personality.ani_code);
   }
+  r.link_address = s.link_lost ? s.link_address : std::nullopt;
   if (s.model != RadioModel::NoRadio) {
     r.model = modelName(s.model);
     const bool v15 = s.model == RadioModel::Scan16 || s.model == RadioModel::Consolidated;
@@ -77,7 +78,11 @@ void fillWriterRecord(const WriterState& s, const RecordingWriterUi& seen, RunRe
 
 RunOutcome writerRunOutcome(const WriterState& s, const RecordingWriterUi& seen, int status) {
   RunOutcome told = RunOutcome::CANCELLED;
-  if (s.args.id_query) {
+  if (s.cancelled) {
+    told = RunOutcome::CANCELLED;
+  } else if (s.link_lost) {
+    told = RunOutcome::LINK_LOST;
+  } else if (s.args.id_query) {
     told = s.model != RadioModel::NoRadio ? RunOutcome::IDENTIFIED : RunOutcome::NO_RADIO;
   } else if (seen.shown(MSG_NOT_PERSONALITY) || seen.shown(MSG_CANNOT_READ)) {
     told = RunOutcome::NOT_PERSONALITY;

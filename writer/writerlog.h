@@ -26,6 +26,7 @@ class RecordingWriterUi final : public WriterUi {
   void waitNotice(std::string_view text, std::string_view second_text) override;
   bool askStandbyYesNo(std::string_view text) override;
   void consoleWait(std::string_view text) override { inner_.consoleWait(text); }
+  bool stopRequested() override { return inner_.stopRequested(); }
 
   const std::vector<Question>& questions() const { return questions_; }
   bool shown(std::string_view text) const;

@@ -70,6 +70,7 @@ class KeyDecoder {
   int read(KeyBytes& in, int timeoutMs);
 
   int escWait() const { return escWait_; }
+  void setEscWait(int escWaitMs) { escWait_ = escWaitMs; }
 
  private:
   std::optional<unsigned char> take(KeyBytes& in, int timeoutMs);

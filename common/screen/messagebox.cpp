@@ -84,7 +84,7 @@ std::optional<bool> yesNoAnswer(int pcKey) {
 bool askYesNoBox(std::uint8_t attr, std::string_view text, int kind, std::string_view secondText) {
   SavedScreen saved;
   WINDOW* win = nullptr;
-  if (drawBox(attr, text, kind, secondText, 0, win)) refreshWindow(win);
+  if (drawBox(attr, text, kind, secondText, {}, 0, win)) refreshWindow(win);
   std::optional<bool> answer;
   while (!answer) answer = yesNoAnswer(readPcKey());
   if (win) deleteWindow(win);

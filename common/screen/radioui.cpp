@@ -9,6 +9,7 @@ namespace {
 // At 1200 baud a byte takes about 17 ms as two hex digits; redrawing every 16 bytes keeps
 // the bar moving several times a second without redrawing for every byte.
 constexpr int PROGRESS_STEP = 16;
+constexpr int CTRL_C = 3;
 }  // namespace
 
 void ScreenRadioUi::standby(std::string_view text) {
@@ -26,6 +27,12 @@ void ScreenRadioUi::progress(int done, int total) {
   }
   shown_done_ = done;
   progressBox(RADIO_NOTICE_ATTR, standby_text_, {}, done, total);
+}
+
+bool ScreenRadioUi::stopRequested() {
+  for (int key = pollPcKey(); key != PK_NONE; key = pollPcKey())
+    if (key == PK_ESC || key == PK_F10 || key == CTRL_C) return true;
+  return false;
 }
 
 void ScreenRadioUi::waitNotice(std::string_view text, std::string_view second_text) {

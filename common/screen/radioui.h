@@ -20,6 +20,8 @@ class ScreenRadioUi : public LinkUi {
   void failure(std::string_view text) override;
   // Redraws the last stand-by box with a bar and "done of total" below its prompt.
   void progress(int done, int total) override;
+  // True when Esc, F10 or Ctrl-C has been typed; other keys typed meanwhile are dropped.
+  bool stopRequested() override;
 
   // A MB_WAIT box with one or two lines.
   void waitNotice(std::string_view text, std::string_view second_text = {});

@@ -360,7 +360,11 @@ int readRaw(int timeoutMs) {
   ScreenState& s = state();
   TerminalKeyBytes bytes;
   for (;;) {
+    // At the too-small notice Esc quits at once: no digit after it means anything there.
+    const int escWait = s.keys->escWait();
+    if (s.tooSmall && escWait > SEQUENCE_GAP_MS) s.keys->setEscWait(SEQUENCE_GAP_MS);
     int key = s.keys->read(bytes, timeoutMs);
+    s.keys->setEscWait(escWait);
     if (key == KEY_TIMED_OUT) return -1;
     if (s.tooSmall) {
       // Keys typed while nothing can be seen are dropped, but the way out. With changes not
@@ -790,6 +794,16 @@ int readPcKey() {
 int readPcKeyTimed(int hundredths) {
   if (!screenActive()) return PK_NONE;
   int k = readRaw(hundredths < 0 ? 0 : hundredths * 10);
+  return k < 0 ? PK_NONE : k;
+}
+
+int pollPcKey() {
+  ScreenState& s = state();
+  if (!screenActive()) return PK_NONE;
+  const int escWait = s.keys->escWait();
+  if (escWait > SEQUENCE_GAP_MS) s.keys->setEscWait(SEQUENCE_GAP_MS);
+  const int k = readRaw(0);
+  s.keys->setEscWait(escWait);
   return k < 0 ? PK_NONE : k;
 }
 

@@ -150,6 +150,11 @@ int readPcKey();
 // As readPcKey, waiting at most hundredths of a second; PK_NONE when no key came.
 int readPcKeyTimed(int hundredths);
 
+// A key already typed, without waiting for one: PK_NONE when none. A lone Esc is given as
+// soon as no sequence follows it (a tenth of a second), not after the Esc wait: for the waits
+// of a program that is busy, where Esc followed by a digit means no more than Esc.
+int pollPcKey();
+
 // Sleeps for the given hundredths of a second.
 void pauseHundredths(int hundredths);
 

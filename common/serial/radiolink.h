@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ inline constexpr std::uint8_t MODEL_CODE_CONSOLIDATED = 0x53;
 inline constexpr int LINK_BAD_VARIANT = -1;  // neither 6 nor 15; nothing was sent
 inline constexpr int LINK_WRONG_RADIO = -2;  // the radio is not of the expected kind
 inline constexpr int LINK_NO_ANSWER = -3;    // no answer, or a read failure
+inline constexpr int LINK_PORT_LOST = -4;    // the port went away (a cable pulled)
+inline constexpr int LINK_CANCELLED = -5;    // the user stopped the run; nothing more was sent
 
 // Time-outs and pauses, hundredths of a second.
 inline constexpr int LINK_CHAR_TIMEOUT = 200;     // per character of a reply, and per "U"
@@ -39,6 +42,9 @@ inline constexpr int LINK_WAKE_PAUSE = 50;        // after the 300-baud wake-up 
 inline constexpr int LINK_BLOCK_PAUSE = 2;        // after each "G1" block
 inline constexpr int LINK_CLOSE_PAUSE = 75;       // callers wait this long after "G9"
 inline constexpr int LINK_ATTENTION_TRIES = 3;
+// While the user may still stop a run, the link's waits are cut into slices this long and
+// the user is asked between them, so that a stop acts within a fraction of a second.
+inline constexpr int LINK_STOP_SLICE = 5;
 
 // The radio's own bytes, never written over variant 15.
 inline constexpr int RADIO_KEPT_ADDRESS = 0x120;
@@ -53,6 +59,10 @@ inline constexpr const char* MSG_READ_FAILED = "Read failed. Check Connection.";
 inline constexpr const char* MSG_READING = "Reading radio personality.";
 inline constexpr const char* MSG_PREPARING = "Preparing radio personality.";
 inline constexpr const char* MSG_WRITING = "Writing radio personality.";
+inline constexpr const char* MSG_LINK_LOST = "The link to the radio was lost.";
+// The second line after a lost write or verification, and after a lost read.
+inline constexpr const char* MSG_LINK_LOST_PARTIAL = "The radio may hold a partial personality.";
+inline constexpr const char* MSG_LINK_LOST_READ = "Check the cable, then read the radio again.";
 
 // How the link talks to the user; the radio programs give it their message boxes.
 class LinkUi {
@@ -68,6 +78,9 @@ class LinkUi {
     (void)done;
     (void)total;
   }
+  // Asked during the link's waits until the first byte of a personality is sent: true when
+  // the user asked to stop the run (the screen programs: Esc, F10 or Ctrl-C typed).
+  virtual bool stopRequested() { return false; }
 };
 
 // A LinkUi that shows nothing (tests, tools).
@@ -101,9 +114,23 @@ class RadioLink {
   // "G4": count bytes from address into image[address + i]; count, or LINK_NO_ANSWER
   // (also when the block does not fit in image or count is not 1..255, nothing sent).
   int readBlock(int address, std::span<std::uint8_t> image, int count, int timeout);
-  // "G1": 16 blocks of 32 bytes; over variant 15 block 9 is sent as 0x130-0x13F only.
+  // "G1": 16 blocks of 32 bytes; over variant 15 block 9 is sent as 0x130-0x13F only. 1, or
+  // LINK_PORT_LOST as soon as the port is lost (the blocks after it are not sent).
   int writeBlocks(std::span<const std::uint8_t, RADIO_MEMORY_SIZE> image, int variant);
-  void closeLink();  // "G9"
+  void closeLink();  // "G9" (also after a stop; never on a lost port)
+  // A pause of the link (after "G9", say) in which the user may still stop the run.
+  void pause(int hundredths);
+
+  // The reads (readMemory, readBlock) end with LINK_PORT_LOST when the port is lost, and every
+  // operation with LINK_CANCELLED once the user has stopped the run; neither shows a notice.
+  bool linkLost() const { return lost_ || port_.lost(); }
+  bool cancelled() const { return cancelled_; }
+  // True once the first "G1" block was about to go: from then on the run is not stopped.
+  bool personalitySent() const { return personality_sent_; }
+  // The address of the last block sent whole by the last write (16 blocks of 32 bytes), or
+  // received whole by the last read ("G7" in blocks of 32 bytes, "G4" as its one block);
+  // none when not one block went or came.
+  std::optional<int> lastBlockAddress() const { return last_block_; }
 
   // Top-level operations: open the link (variant line, handshake, identification), then
   // read or write. Results as the constants above.
@@ -111,16 +138,26 @@ class RadioLink {
   int prepareRadio(std::span<std::uint8_t, RADIO_MEMORY_SIZE> image, int variant);
   int writeRadio(std::span<const std::uint8_t, RADIO_MEMORY_SIZE> image, int variant);
   // Reads the memory back into scratch over the open link and compares it with image
-  // (image.size() bytes; scratch must be as large): 1 identical, 0 read failure or difference.
+  // (image.size() bytes; scratch must be as large): 1 identical, 0 read failure or
+  // difference, LINK_PORT_LOST when the port was lost during the read-back.
   int verifyRadio(std::span<const std::uint8_t> image, std::span<std::uint8_t> scratch,
                   int variant);
 
  private:
   int openLink(int variant, const char* notice);
-  int receivePairs(std::span<std::uint8_t> out, int timeout, int progress_total);
+  int receivePairs(std::span<std::uint8_t> out, int base, int timeout, int progress_total);
+  // One character, or -1 after the time-out, on a lost port or after a stop.
+  int receive(int timeout);
+  int send(std::string_view text);
+  // Asks the user while a stop is still possible; true once stopped.
+  bool stopped();
 
   LinkPort& port_;
   LinkUi& ui_;
+  bool lost_ = false;
+  bool cancelled_ = false;
+  bool personality_sent_ = false;
+  std::optional<int> last_block_;
 };
 
 }  // namespace mrqp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,142 @@ TEST(LinkWire, ReadFailsOnTheFirstMissingCharacterAfterOneTimeOut) {
   EXPECT_EQ(image[3], 0xEE);
   EXPECT_EQ(port.elapsed(), LINK_CHAR_TIMEOUT);
   EXPECT_EQ(ui.failures, std::vector<std::string>{MSG_READ_FAILED});
+}
+
+// A cable pulled during a transfer: the link stops at once, shows nothing itself (the
+// programs tell it as a lost link) and keeps the address of the last block that went whole.
+struct LostWriteCase {
+  const char* name;
+  int variant;
+  std::size_t blocks_sent;          // "G1" blocks that went out before the cable went
+  std::optional<int> last_address;  // the last of them
+};
+
+TEST(LinkLost, AWriteStopsAtTheBlockWhereThePortWent) {
+  const LostWriteCase cases[] = {
+      {"before the first block", LINK_VARIANT_6, 0, std::nullopt},
+      {"after one block", LINK_VARIANT_6, 1, 0x000},
+      {"after two blocks", LINK_VARIANT_15, 2, 0x020},
+      // Over variant 15 the tenth block goes as 0x130-0x13F only.
+      {"after the kept bytes' block", LINK_VARIANT_15, 10, 0x130},
+      {"before the last block", LINK_VARIANT_6, 15, 0x1C0},
+  };
+  const auto image = patternImage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPort port;
+    port.loseAfterSends(c.blocks_sent);
+    RecordingUi ui;
+    RadioLink link(port, ui);
+    EXPECT_EQ(link.writeBlocks(image, c.variant), LINK_PORT_LOST);
+    EXPECT_EQ(port.sent().size(), c.blocks_sent);
+    EXPECT_EQ(link.lastBlockAddress(), c.last_address);
+    EXPECT_TRUE(link.linkLost());
+    // The bar stays at the blocks that went.
+    ASSERT_FALSE(ui.progress_calls.empty());
+    EXPECT_EQ(ui.progress_calls.back(),
+              std::make_pair(static_cast<int>(32 * c.blocks_sent), 512));
+    EXPECT_TRUE(ui.failures.empty());
+    // Nothing more goes to a lost port, not even the closing "G9".
+    link.closeLink();
+    EXPECT_EQ(port.sent().size(), c.blocks_sent);
+  }
+}
+
+struct LostReadCase {
+  std::size_t characters;           // of the "G7" reply before the cable went
+  std::optional<int> last_address;  // of the last 32-byte block received whole
+};
+
+TEST(LinkLost, AReadStopsAtTheLastCharacterThatCame) {
+  const LostReadCase cases[] = {
+      {0, std::nullopt}, {63, std::nullopt}, {64, 0x000}, {300, 0x060}, {1022, 0x1C0},
+  };
+  const auto image = patternImage();
+  const std::string reply = hexOf(image.data(), image.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.characters);
+    ScriptedPort port(reply.substr(0, c.characters));
+    port.loseWhenRepliesEnd();
+    RecordingUi ui;
+    RadioLink link(port, ui);
+    std::array<std::uint8_t, RADIO_MEMORY_SIZE> read{};
+    EXPECT_EQ(link.readMemory(read, LINK_CHAR_TIMEOUT), LINK_PORT_LOST);
+    EXPECT_EQ(link.lastBlockAddress(), c.last_address);
+    // No time-out is waited for on a port that is gone, and no "Read failed." is shown.
+    EXPECT_EQ(port.elapsed(), 0);
+    EXPECT_TRUE(ui.failures.empty());
+  }
+}
+
+TEST(LinkLost, TheVerificationReadAndTheHandshakeSayTheLinkWasLost) {
+  const auto image = patternImage();
+  const std::string reply = hexOf(image.data(), image.size());
+  {
+    ScriptedPort port(reply.substr(0, 700));
+    port.loseWhenRepliesEnd();
+    RecordingUi ui;
+    RadioLink link(port, ui);
+    std::array<std::uint8_t, RADIO_MEMORY_SIZE> back{};
+    EXPECT_EQ(link.verifyRadio(image, back, LINK_VARIANT_6), LINK_PORT_LOST);
+    EXPECT_EQ(link.lastBlockAddress(), 0x120);  // 350 bytes: ten whole blocks, 0x000-0x13F
+    EXPECT_TRUE(ui.failures.empty());
+  }
+  {
+    // The cable is gone before the link opens: no "Check Connections".
+    ScriptedPort port;
+    port.loseAfterSends(0);
+    RecordingUi ui;
+    RadioLink link(port, ui);
+    std::array<std::uint8_t, RADIO_MEMORY_SIZE> read{};
+    EXPECT_EQ(link.readRadio(read, LINK_VARIANT_15), LINK_PORT_LOST);
+    EXPECT_EQ(link.writeRadio(image, LINK_VARIANT_6), LINK_PORT_LOST);
+    EXPECT_TRUE(port.sent().empty());
+    EXPECT_TRUE(ui.failures.empty());
+  }
+}
+
+// The user stops the run: asked between slices of the link's waits, until the first block of
+// the personality is about to go.
+struct StoppingUi : RecordingUi {
+  int asks_before_stop = 0;  // the answer turns to "stop" after so many questions
+  int asks = 0;
+  bool stopRequested() override { return ++asks > asks_before_stop; }
+};
+
+TEST(LinkStop, AStopEndsTheHandshakeWithinOneSliceAndSendsNothingMore) {
+  for (int asks : {0, 1, 7, 30}) {
+    SCOPED_TRACE(asks);
+    ScriptedPort port;  // a radio that never answers
+    StoppingUi ui;
+    ui.asks_before_stop = asks;
+    RadioLink link(port, ui);
+    std::array<std::uint8_t, RADIO_MEMORY_SIZE> read{};
+    EXPECT_EQ(link.readRadio(read, LINK_VARIANT_15), LINK_CANCELLED);
+    EXPECT_TRUE(link.cancelled());
+    EXPECT_TRUE(ui.failures.empty());
+    // Each question comes after at most one slice of waiting.
+    EXPECT_LE(port.elapsed(), static_cast<long>(asks) * LINK_STOP_SLICE);
+    const std::size_t sent = port.sent().size();
+    const auto image = patternImage();
+    EXPECT_EQ(link.writeRadio(image, LINK_VARIANT_6), LINK_CANCELLED);
+    EXPECT_EQ(link.writeBlocks(image, LINK_VARIANT_6), LINK_CANCELLED);
+    EXPECT_EQ(port.sent().size(), sent);
+    EXPECT_FALSE(link.personalitySent());
+  }
+}
+
+TEST(LinkStop, OnceThePersonalityGoesTheRunIsNotStopped) {
+  const auto image = patternImage();
+  ScriptedPort port(hexOf(image.data(), image.size()) + "\r");
+  StoppingUi ui;  // asks to stop at every question
+  RadioLink link(port, ui);
+  EXPECT_EQ(link.writeBlocks(image, LINK_VARIANT_6), 1);
+  EXPECT_TRUE(link.personalitySent());
+  std::array<std::uint8_t, RADIO_MEMORY_SIZE> back{};
+  EXPECT_EQ(link.verifyRadio(image, back, LINK_VARIANT_6), 1);
+  EXPECT_FALSE(link.cancelled());
+  EXPECT_EQ(ui.asks, 0);
 }
 
 }  // namespace

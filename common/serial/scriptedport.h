@@ -24,6 +24,11 @@ class ScriptedPort final : public LinkPort {
 
   // More characters for the radio to send.
   void addReplies(std::string_view text) { replies_.append(text); }
+  // The cable is pulled after so many sends went out: later sends fail, receives give what
+  // had come and then nothing.
+  void loseAfterSends(std::size_t sends) { lose_after_sends_ = sends; }
+  // The cable is pulled once the radio has said all of its script.
+  void loseWhenRepliesEnd() { lose_at_end_ = true; }
 
   // Every text given to sendByte/sendText, in order, one entry per call.
   const std::vector<std::string>& sent() const { return sent_; }
@@ -47,18 +52,22 @@ class ScriptedPort final : public LinkPort {
                                 ((parity_code & 3) << 3)) & 0x1F});
   }
   int sendByte(std::uint8_t byte) override {
-    sent_.emplace_back(1, static_cast<char>(byte));
-    return 1;
+    return sendText(std::string(1, static_cast<char>(byte))) < 0 ? -1 : 1;
   }
   int sendText(std::string_view text) override {
+    if (sent_.size() >= lose_after_sends_) lost_ = true;
+    if (lost_) return -1;
     sent_.emplace_back(text);
     return static_cast<int>(text.size());
   }
   int receiveByte(int timeout_hundredths) override {
     if (next_ < replies_.size()) return rxTake();
+    if (lose_at_end_) lost_ = true;
+    if (lost_) return -1;
     if (timeout_hundredths > 0) elapsed_ += timeout_hundredths;
     return -1;
   }
+  bool lost() const override { return lost_; }
   void waitHundredths(int hundredths) override {
     if (hundredths > 0) elapsed_ += hundredths;
   }
@@ -70,6 +79,9 @@ class ScriptedPort final : public LinkPort {
   std::vector<Line> lines_;
   long elapsed_ = 0;
   int clears_ = 0;
+  std::size_t lose_after_sends_ = static_cast<std::size_t>(-1);
+  bool lose_at_end_ = false;
+  bool lost_ = false;
 };
 
 }  // namespace mrqp

@@ -316,12 +316,12 @@ void SerialPort::configureLine(int divisor, int word_length_code, int parity_cod
 }
 
 int SerialPort::sendByte(std::uint8_t byte) {
-  sendText(std::string_view(reinterpret_cast<const char*>(&byte), 1));
-  return 1;
+  return sendText(std::string_view(reinterpret_cast<const char*>(&byte), 1)) < 0 ? -1 : 1;
 }
 
 int SerialPort::sendText(std::string_view text) {
-  if (!isOpen() || lost_.load()) return static_cast<int>(text.size());
+  if (!isOpen()) return static_cast<int>(text.size());
+  if (lost_.load()) return -1;
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t put = ::write(fd_, text.data() + done, text.size() - done);
@@ -336,14 +336,15 @@ int SerialPort::sendText(std::string_view text) {
       if (ready > 0 && (fds.revents & POLLOUT) != 0) continue;
       if (ready < 0 && errno == EINTR) continue;
     }
+    // EIO, ENXIO, ENODEV, a hang-up or a device that takes nothing more: the cable is gone.
     markLost();
-    return static_cast<int>(text.size());
+    return -1;
   }
   // The characters are on the line before the caller changes the speed or starts a pause.
   while (::tcdrain(fd_) != 0) {
     if (errno != EINTR) {
       markLost();
-      break;
+      return -1;
     }
   }
   return static_cast<int>(text.size());

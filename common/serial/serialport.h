@@ -25,7 +25,9 @@ inline constexpr int PARITY_NONE = 0;
 
 // The port operations the radio link needs; SerialPort is the real one, tests may give a
 // scripted one. receiveByte returns a byte 0..255 or -1 when the time-out (hundredths of a
-// second) passes first; a byte already received is returned even with time-out 0.
+// second) passes first; a byte already received is returned even with time-out 0. sendByte
+// and sendText return what they sent, or -1 when the port has been lost (a cable pulled):
+// then lost() stays true and nothing more goes out or comes in.
 class LinkPort {
  public:
   virtual ~LinkPort() = default;
@@ -38,6 +40,7 @@ class LinkPort {
   virtual int sendText(std::string_view text) = 0;
   virtual int receiveByte(int timeout_hundredths) = 0;
   virtual void waitHundredths(int hundredths) = 0;
+  virtual bool lost() const { return false; }
 };
 
 // Why an open failed.
@@ -90,7 +93,8 @@ class SerialPort final : public LinkPort {
   const std::string& devicePath() const { return path_; }
 
   // LinkPort. On a port that is not open nothing touches a device: sends report success,
-  // receives time out, so the link fails its handshake in the normal way.
+  // receives time out, so the link fails its handshake in the normal way. On a lost port
+  // sends return -1.
   int rxCount() override;
   int rxTake() override;
   void rxClear() override;
@@ -100,6 +104,7 @@ class SerialPort final : public LinkPort {
   int sendText(std::string_view text) override;
   int receiveByte(int timeout_hundredths) override;
   void waitHundredths(int hundredths) override;
+  bool lost() const override { return linkLost(); }
 
  private:
   void readerLoop();

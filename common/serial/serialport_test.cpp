@@ -176,8 +176,9 @@ TEST(SerialRing, AVanishedDeviceFailsAtOnceInsteadOfHanging) {
   pty.closeMaster();
   ASSERT_TRUE(eventually([&] { return port.linkLost(); }));
   EXPECT_EQ(port.receiveByte(30000), -1);
-  EXPECT_EQ(port.sendText("G7"), 2);
-  EXPECT_EQ(port.sendByte('U'), 1);
+  // Sends fail, so that no program takes a block for sent.
+  EXPECT_EQ(port.sendText("G7"), -1);
+  EXPECT_EQ(port.sendByte('U'), -1);
   EXPECT_EQ(port.closePort(), 1);
 }
 
@@ -216,13 +217,17 @@ TEST_P(MisbehavingRadio, NeverCrashesHangsOrOverflows) {
   std::array<std::uint8_t, RADIO_MEMORY_SIZE> image{};
   std::array<std::uint8_t, RADIO_MEMORY_SIZE> back{};
   const int read = link.readRadio(image, LINK_VARIANT_15);
-  EXPECT_TRUE(read == 512 || read == LINK_NO_ANSWER || read == LINK_WRONG_RADIO) << read;
+  EXPECT_TRUE(read == 512 || read == LINK_NO_ANSWER || read == LINK_WRONG_RADIO ||
+              read == LINK_PORT_LOST)
+      << read;
   EXPECT_LE(port.rxCount(), static_cast<int>(RX_RING_SIZE));
   link.closeLink();
   const int wrote = link.writeRadio(image, LINK_VARIANT_6);
-  EXPECT_TRUE(wrote == 1 || wrote == LINK_NO_ANSWER || wrote == LINK_WRONG_RADIO) << wrote;
+  EXPECT_TRUE(wrote == 1 || wrote == LINK_NO_ANSWER || wrote == LINK_WRONG_RADIO ||
+              wrote == LINK_PORT_LOST)
+      << wrote;
   const int verified = link.verifyRadio(image, back, LINK_VARIANT_6);
-  EXPECT_TRUE(verified == 0 || verified == 1);
+  EXPECT_TRUE(verified == 0 || verified == 1 || verified == LINK_PORT_LOST) << verified;
   EXPECT_LE(port.rxCount(), static_cast<int>(RX_RING_SIZE));
   link.closeLink();
 }
@@ -237,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRadio{"VanishWhileWriting", {"--vanish-after-received", "400"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(SerialVanish, ACablePulledMidReadIsAReadFailure) {
+TEST(SerialVanish, ACablePulledMidReadIsALostLink) {
   test::SimRadio sim({"--model", "Scan16", "--vanish-after-sent", "300"});
   ASSERT_FALSE(sim.device().empty());
   SerialPort port;
@@ -249,9 +254,16 @@ TEST(SerialVanish, ACablePulledMidReadIsAReadFailure) {
   } ui;
   RadioLink link(port, ui);
   std::array<std::uint8_t, RADIO_MEMORY_SIZE> image{};
-  EXPECT_EQ(link.readRadio(image, LINK_VARIANT_15), LINK_NO_ANSWER);
-  EXPECT_EQ(ui.failures, std::vector<std::string>{MSG_READ_FAILED});
+  // The reply ends part way: the link says the port went and "Read failed." is not shown.
+  // (What the radio had sent but the host had not yet taken goes with the device, so how
+  // many blocks came depends on the host's pace; any that came is a whole block.)
+  EXPECT_EQ(link.readRadio(image, LINK_VARIANT_15), LINK_PORT_LOST);
+  EXPECT_TRUE(ui.failures.empty());
   EXPECT_TRUE(port.linkLost());
+  if (link.lastBlockAddress()) {
+    EXPECT_EQ(*link.lastBlockAddress() % 32, 0);
+    EXPECT_LT(*link.lastBlockAddress(), 0x200);
+  }
   EXPECT_EQ(sim.wait(30), 0);
 }
 
