@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,23 @@ int takeReadLock(const std::string& path) {
     return -1;
   }
   return fd;
+}
+
+// One step of a statement that writes, tried again while another program's write is in the
+// way: the busy handler waits out a held lock, but not every such case (a snapshot that a
+// commit of the other program made stale, a WAL being recovered), and a run's last update
+// lost so would leave its row interrupted. Left reset.
+int stepPatiently(sqlite3_stmt* st) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOG_BUSY_TIMEOUT_MS);
+  for (;;) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    const int primary = rc & 0xFF;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= end)
+      return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace
@@ -579,8 +597,7 @@ bool RunLog::insert(RunRecord& r) {
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   bindRecord(insert_, r);
-  int rc = sqlite3_step(insert_);
-  sqlite3_reset(insert_);
+  int rc = stepPatiently(insert_);
   if (rc != SQLITE_DONE) return fail(rc);
   r.id = sqlite3_last_insert_rowid(db_);
   return true;
@@ -592,8 +609,7 @@ bool RunLog::update(const RunRecord& r) {
   sqlite3_clear_bindings(update_);
   bindRecord(update_, r);
   sqlite3_bind_int64(update_, COLUMN_COUNT + 1, r.id);
-  int rc = sqlite3_step(update_);
-  sqlite3_reset(update_);
+  int rc = stepPatiently(update_);
   if (rc != SQLITE_DONE) return fail(rc);
   if (sqlite3_changes(db_) != 1) {
     error_ = "The run's row is no longer in the log.";
@@ -616,7 +632,7 @@ std::optional<std::int64_t> RunLog::newSession(const std::string& program,
   bindText(st.get(), 1, utcNowText());
   bindText(st.get(), 2, program);
   bindText(st.get(), 3, master);
-  rc = sqlite3_step(st.get());
+  rc = stepPatiently(st.get());
   if (rc != SQLITE_DONE) {
     fail(rc);
     return std::nullopt;
