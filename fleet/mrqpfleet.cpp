@@ -84,8 +84,9 @@ const mrqp::ProgramUsage USAGE = {
     "usage: mrqpfleet MASTER.MQP --ani FIRST-LAST [--port 1|2] [--backup]\n",
     "Programs the master personality into one radio after another, each with its own\n"
     "A.N.I. code from FIRST to LAST, verifies each and logs each run; --backup reads each\n"
-    "radio's memory into the log first. Exit status: 0 every radio verified, 1 any not,\n"
-    "2 a bad command line, master or unit range.\n",
+    "radio's memory into the log first and writes no radio whose backup is not stored.\n"
+    "Exit status: 0 every radio verified, 1 any not, 2 a bad command line, master or unit\n"
+    "range, or --backup without a log that can be written.\n",
 };
 
 int main(int argc, char** argv) {
