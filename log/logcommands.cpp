@@ -1,5 +1,9 @@
 #include "logcommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 
@@ -74,6 +78,21 @@ ParsedFilter parseFilter(const std::vector<std::string>& words) {
       p.filter.ani = static_cast<int>(*n);
     } else if (w == "--model") {
       if (!value(p.filter.model)) return p;
+    } else if (w == "--session") {
+      if (!value(v)) return p;
+      std::optional<long long> n = numberFrom(v, 1, INT64_MAX);
+      if (!n) {
+        p.error = "not a fleet session: " + v;
+        return p;
+      }
+      p.filter.session = static_cast<std::int64_t>(*n);
+    } else if (w == "--role") {
+      if (!value(v)) return p;
+      p.filter.role = roleFromText(v);
+      if (!p.filter.role) {
+        p.error = "not a role: " + v + " (backup, program, read, identify or compare)";
+        return p;
+      }
     } else if (w == "--failed") {
       p.filter.failed_only = true;
     } else if (w == "--limit") {
@@ -144,6 +163,34 @@ bool takeOutput(std::vector<std::string>& words, std::string& output, std::strin
   return true;
 }
 
+// A device (/dev/null, a terminal) or a named pipe: written as it is, never replaced.
+bool isDeviceOrPipe(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+// The whole text into the device or pipe; a pipe nobody reads is refused (ENXIO) rather than
+// waited for. False with errno.
+bool writeToDevice(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
+
 LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
   std::string output;
   std::string error;
@@ -168,8 +215,11 @@ LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
   }
   LogCommandResult r;
   std::string text = runsCsv(runs);
-  if (output.empty()) {
+  if (output.empty() || output == "-") {
     r.out = std::move(text);
+  } else if (isDeviceOrPipe(output)) {
+    if (!writeToDevice(output, text))
+      return trouble("cannot write " + output + ": " + fileFailureText(errno));
   } else if (!saveFileAtomic(output, text)) {
     return trouble("cannot write " + output + ": " + fileFailureText(errno));
   }
@@ -230,9 +280,18 @@ LogCommandResult runLogCommand(const std::vector<std::string>& args,
   if (command == "list" || command == "last") {
     p = parseFilter(words);
     if (!p.error.empty()) return trouble(p.error, true);
-    if (!p.rest.empty()) return trouble(command + " does not take " + p.rest[0], true);
+    bool any = false;
+    for (const std::string& w : p.rest) {
+      if (command == "last" && w == "--any" && !any) {
+        any = true;
+        continue;
+      }
+      return trouble(command + " does not take " + w, true);
+    }
     if (command == "last") {
       if (!p.filter.ani) return trouble("last needs --ani N", true);
+      // The unit's newest programming, unless any run of it will do.
+      if (!any && !p.filter.role) p.filter.role = RunRole::PROGRAM;
       p.filter.limit = 1;
     }
   }
@@ -246,7 +305,8 @@ LogCommandResult runLogCommand(const std::vector<std::string>& args,
     if (runs.empty()) {
       LogCommandResult r;
       r.status = LOG_NOTHING_MATCHED;
-      r.err = "no run of A.N.I. " + std::to_string(*p.filter.ani) + "\n";
+      r.err = std::string(p.filter.role == RunRole::PROGRAM ? "no program run" : "no run") +
+              " of A.N.I. " + std::to_string(*p.filter.ani) + "\n";
       return r;
     }
     std::optional<RunRecord> whole = log.find(runs[0].id);
