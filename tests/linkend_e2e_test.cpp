@@ -222,12 +222,17 @@ TEST_F(LinkEndTest, CablePulledInAFleetRadioIsALostLinkForThatUnit) {
   EXPECT_NE(out.find("Radio 1 of 1 (A.N.I. 1001): link lost at 0x00"), std::string::npos) << out;
   EXPECT_NE(out.find("1 of 1  1001    link lost at 0x00"), std::string::npos) << out;
   EXPECT_EQ(out.find("Error in verify."), std::string::npos) << out;
-  RunRecord r = onlyRow();
+  // The attempt's row, then the Quit's own row for the unit.
+  const std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 2u);
+  const RunRecord& r = all[0];
   EXPECT_EQ(r.outcome, RunOutcome::LINK_LOST);
   EXPECT_EQ(r.ani, 1001);
   ASSERT_TRUE(r.link_address);
   EXPECT_GE(*r.link_address, 0x040);
   EXPECT_LE(*r.link_address, 0x060);
+  EXPECT_EQ(all[1].outcome, RunOutcome::NOT_REACHED);
+  EXPECT_EQ(all[1].unit, 1001);
 }
 
 // The lost link's notice left through the too-small notice: still the lost link's status and
