@@ -30,7 +30,7 @@ class ConsoleReaderUi final : public ReaderUi {
 
 }  // namespace
 
-std::optional<Personality> readRadioRecord(int port, std::string& error) {
+std::optional<Personality> readRadioRecord(int port, std::string& error, ReaderState* kept) {
   SerialPort serial;
   if (serial.openPort(port) == 0) {
     error = serial.errorText();
@@ -38,7 +38,8 @@ std::optional<Personality> readRadioRecord(int port, std::string& error) {
   }
   ConsoleReaderUi ui;
   RadioLink link(serial, ui);
-  ReaderState state;
+  ReaderState own;
+  ReaderState& state = kept ? *kept : own;
   const bool read = readRadioMemory(state, link, serial, ui);
   closeReaderLink(link, serial);
   serial.closePort();

@@ -452,6 +452,22 @@ std::optional<RunRecord> RunLog::find(std::int64_t id) {
   return r;
 }
 
+bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out) {
+  error_.clear();
+  out.clear();
+  if (!db_) return false;
+  std::string sql = std::string("SELECT ") + LIST_COLUMNS + " FROM runs WHERE unit = ?1" +
+                    " UNION ALL SELECT " + LIST_COLUMNS +
+                    " FROM runs WHERE ani = ?1 AND unit IS NULL ORDER BY 1 DESC";
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+  Statement st(raw);
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_bind_int(st.get(), 1, unit);
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.push_back(readRow(st.get()));
+  return rc == SQLITE_DONE || fail(rc);
+}
+
 std::optional<std::string> logPathFromEnvironment() {
   const char* env = std::getenv("MRQP_LOG");
   if (env && std::string_view(env) == "off") return std::nullopt;

@@ -58,6 +58,10 @@ class RunLog {
   bool list(const RunFilter& filter, std::vector<RunRecord>& out);
   // The whole row; nullopt when there is none (error() is then empty) or on failure.
   std::optional<RunRecord> find(std::int64_t id);
+  // The runs of one fleet unit, newest first, without their images: those logged for the
+  // unit and, outside a fleet, those whose A.N.I. code it is. Read through the indexes by
+  // unit and by A.N.I. code.
+  bool unitRuns(int unit, std::vector<RunRecord>& out);
 
   // Why the last call failed, in words for the user ("the disk is full", ...).
   const std::string& error() const { return error_; }
