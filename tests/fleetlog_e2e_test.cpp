@@ -263,7 +263,9 @@ TEST_F(FleetLogTest, KilledWriterLeavesALogThatOpensWithEveryEarlierRow) {
   EXPECT_EQ(all[2].outcome, RunOutcome::INTERRUPTED);
 }
 
-// Two writers on two radios, 50 runs each, all at once: every run has its row.
+// Two writers on two radios, 50 runs each, all at once: every run has its row, finished
+// with the run's own exit status and the outcome that status allows. A run may fail on a
+// machine busy enough to starve the simulated radio; its row must still say so.
 TEST_F(FleetLogTest, TwoWritersLoggingAtOnceLoseNoRow) {
   constexpr int RUNS = 50;
   TempDir a, b;
@@ -277,28 +279,53 @@ TEST_F(FleetLogTest, TwoWritersLoggingAtOnceLoseNoRow) {
     o.argv = {"/bin/sh", "-c",
               "i=0; while [ $i -lt " + std::to_string(RUNS) +
                   " ]; do \"$0\" FLEET.MQP TXTGSW_FIX " + FIX_ALL +
-                  "; echo $? >> statuses; i=$((i+1)); done; echo done > finished",
+                  " 2>>errors; echo $? >> statuses; i=$((i+1)); done; echo done > finished",
               binPath("mrqpwt")};
     o.env = {{"MRQP_COM1", radios.back()->device()}, {"MRQP_LOG", path("shared.db")}};
     o.cwd = d->path();
     terminals.push_back(std::make_unique<Terminal>(o));
     ASSERT_TRUE(terminals.back()->started());
   }
-  for (const TempDir* d : {&a, &b}) {
-    ASSERT_TRUE(eventually([&] { return fileExists(d->file("finished")); }, 580000))
-        << "the writers did not finish";
-    EXPECT_EQ(occurrences(d->file("statuses"), "1\n"), RUNS);
+  std::vector<RunRecord> all;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const TempDir& d = k == 0 ? a : b;
+    // A run that failed waits at its message box for a key, which it is given.
+    ASSERT_TRUE(eventually(
+        [&] {
+          for (auto& t : terminals)
+            if (t->capture().dump().find("Press enter to continue.") != std::string::npos)
+              t->key("Enter");
+          return fileExists(d.file("finished"));
+        },
+        580000))
+        << "the writers did not finish\n"
+        << terminals[k]->capture().dump();
   }
-  std::vector<RunRecord> all = rows("shared.db");
+  all = rows("shared.db");
   ASSERT_EQ(all.size(), 2u * RUNS);
-  int per_radio[2] = {0, 0};
-  for (const RunRecord& r : all) {
-    EXPECT_EQ(r.outcome, RunOutcome::VERIFIED) << r.id;
-    for (int k = 0; k < 2; ++k)
-      if (r.device == radios[static_cast<std::size_t>(k)]->device()) ++per_radio[k];
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const TempDir& d = k == 0 ? a : b;
+    std::vector<int> statuses;
+    std::istringstream in(fileText(d.file("statuses")));
+    for (int st = 0; in >> st;) statuses.push_back(st);
+    ASSERT_EQ(statuses.size(), static_cast<std::size_t>(RUNS)) << fileText(d.file("errors"));
+    // This radio's rows in the order of its runs.
+    std::vector<const RunRecord*> mine;
+    for (const RunRecord& r : all)
+      if (r.device == radios[k]->device()) mine.push_back(&r);
+    ASSERT_EQ(mine.size(), static_cast<std::size_t>(RUNS));
+    for (int i = 0; i < RUNS; ++i) {
+      const RunRecord& r = *mine[static_cast<std::size_t>(i)];
+      SCOPED_TRACE("run " + std::to_string(i) + ", row " + std::to_string(r.id));
+      EXPECT_EQ(r.status, statuses[static_cast<std::size_t>(i)]) << fileText(d.file("errors"));
+      EXPECT_NE(r.outcome, RunOutcome::INTERRUPTED);
+      EXPECT_EQ(r.outcome == RunOutcome::VERIFIED, statuses[static_cast<std::size_t>(i)] == 1)
+          << outcomeText(r.outcome);
+    }
+    EXPECT_EQ(fileText(d.file("errors")).find("Run not logged"), std::string::npos)
+        << fileText(d.file("errors"));
   }
-  EXPECT_EQ(per_radio[0], RUNS);
-  EXPECT_EQ(per_radio[1], RUNS);
 }
 
 // A log that cannot be written: the run goes on as it would, programs and verifies the

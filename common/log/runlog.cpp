@@ -1,12 +1,17 @@
 #include "runlog.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <set>
 #include <thread>
 
 #include "atomicfile.h"
@@ -67,12 +72,20 @@ constexpr const char* COLUMNS =
     " questions, outcome, verify_address, status, session, unit, role, ani_before,"
     " link_address";
 constexpr int COLUMN_COUNT = 26;
-// list leaves the image out: it is the bulk of a row.
-constexpr const char* LIST_COLUMNS =
-    "id, started, duration_ms, user, host, device, program, operation, model, link_variant,"
-    " model_code, version_byte, sw_version, file, sha_before, sha_after, NULL, ani,"
-    " questions, outcome, verify_address, status, session, unit, role, ani_before,"
-    " link_address";
+// The columns of schema 1, read in this order, and those schema 2 added after them (read as
+// empty from a log of schema 1, which a program only reading cannot migrate).
+constexpr const char* FIRST_COLUMNS =
+    "started, duration_ms, user, host, device, program, operation, model, link_variant,"
+    " model_code, version_byte, sw_version, file, sha_before, sha_after, image, ani,"
+    " questions, outcome, verify_address, status";
+constexpr const char* FLEET_COLUMNS = "session, unit, role, ani_before, link_address";
+constexpr const char* NO_FLEET_COLUMNS = "NULL, NULL, '', NULL, NULL";
+// The columns a runs table must have to be the suite's (of schema 1 or later).
+const char* const LOG_COLUMN_NAMES[] = {
+    "id", "started", "duration_ms", "user", "host", "device", "program", "operation", "model",
+    "link_variant", "model_code", "version_byte", "sw_version", "file", "sha_before",
+    "sha_after", "image", "ani", "questions", "outcome", "verify_address", "status",
+};
 
 constexpr const char* SUCCEEDED_OUTCOMES =
     "('verified', 'read', 'identified', 'same', 'different')";
@@ -209,6 +222,73 @@ bool isDigits(std::string_view s) {
   return true;
 }
 
+// The path as an SQLite URI for reading only: every byte but letters, digits and "/-._~"
+// percent-encoded, so that "?" or "#" in a name stay part of it.
+std::string readOnlyUri(const std::string& path, bool immutable) {
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += DIGITS[c >> 4];
+      uri += DIGITS[c & 15];
+    }
+  }
+  uri += "?mode=ro";
+  if (immutable) uri += "&immutable=1";
+  return uri;
+}
+
+// The folder a path is in ("." for a bare name).
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// SQLite's lock bytes: readers hold a read lock on the shared range, and the last program
+// to close a log in WAL mode takes a write lock on it before it copies the WAL into the file.
+constexpr off_t SQLITE_SHARED_FIRST = 0x40000000 + 2;
+constexpr off_t SQLITE_SHARED_SIZE = 510;
+
+// A read lock on the shared range through a descriptor of its own (an open file
+// description lock, which closing another descriptor of the file does not drop); -1 when
+// it cannot be had.
+int takeReadLock(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = SQLITE_SHARED_FIRST;
+  lock.l_len = SQLITE_SHARED_SIZE;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One step of a statement that writes, tried again while another program's write is in the
+// way: the busy handler waits out a held lock, but not every such case (a snapshot that a
+// commit of the other program made stale, a WAL being recovered), and a run's last update
+// lost so would leave its row interrupted. Left reset.
+int stepPatiently(sqlite3_stmt* st) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOG_BUSY_TIMEOUT_MS);
+  for (;;) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    const int primary = rc & 0xFF;
+    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= end)
+      return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 }  // namespace
 
 RunLog::~RunLog() { close(); }
@@ -220,6 +300,8 @@ void RunLog::close() {
   }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  if (read_lock_fd_ >= 0) ::close(read_lock_fd_);
+  read_lock_fd_ = -1;
 }
 
 bool RunLog::fail(int code) {
@@ -264,6 +346,14 @@ bool RunLog::migrate() {
     writable_ = false;
     return exec("COMMIT");
   }
+  if (version == LOG_SCHEMA_VERSION && needs_mark_) {
+    // A log of this schema made before the suite marked its logs is marked now.
+    std::string mark = "PRAGMA application_id = " + std::to_string(LOG_APPLICATION_ID);
+    if (!exec(mark.c_str())) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
   for (int v = version; v < LOG_SCHEMA_VERSION; ++v) {
     if (!exec(MIGRATIONS[v])) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -271,7 +361,8 @@ bool RunLog::migrate() {
     }
   }
   if (version < LOG_SCHEMA_VERSION) {
-    std::string set = "PRAGMA user_version = " + std::to_string(LOG_SCHEMA_VERSION);
+    std::string set = "PRAGMA user_version = " + std::to_string(LOG_SCHEMA_VERSION) +
+                      "; PRAGMA application_id = " + std::to_string(LOG_APPLICATION_ID);
     if (!exec(set.c_str())) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
@@ -289,22 +380,29 @@ bool RunLog::open(const std::string& path, bool create) {
   close();
   error_.clear();
   writable_ = true;
+  not_a_log_ = false;
+  fleet_columns_ = true;
+  needs_mark_ = false;
+  if (!create) return openToRead(path);
   // A log the program may not write is told as such before SQLite opens it read-only.
-  if (create && ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
     error_ = errno == EROFS ? "The log is on a read-only file system." : "The log file is read-only.";
     return false;
   }
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     fail(rc);
-    if ((rc & 0xFF) == SQLITE_CANTOPEN && !create && ::access(path.c_str(), F_OK) != 0)
-      error_ = MSG_NO_LOG;
     close();
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, LOG_BUSY_TIMEOUT_MS);
+  // Nothing is written before the file is known to be the suite's log, or empty.
+  if (!checkOwnFile(path, true)) {
+    close();
+    return false;
+  }
   // The change to WAL takes the write lock without the busy handler: it is tried again while
   // another program holds the lock.
   const int tries = LOG_BUSY_TIMEOUT_MS / 20;
@@ -318,6 +416,148 @@ bool RunLog::open(const std::string& path, bool create) {
     close();
     return false;
   }
+  if (writable_) fleet_columns_ = true;  // migrated to this schema
+  if (!prepareStatements()) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool RunLog::openToRead(const std::string& path) {
+  writable_ = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    struct stat folder {};
+    if (err == ENOENT && ::stat(folderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+      error_ = MSG_NO_LOG;
+    } else {
+      error_ = fileFailureText(err);
+    }
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error_ = fileFailureText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  if (st.st_size == 0) {
+    error_ = MSG_EMPTY_LOG;
+    return false;
+  }
+  // A log in WAL mode whose -wal file is not there is whole in its file and open in no other
+  // program: it is read as an immutable file, so that SQLite makes no -wal or -shm file of
+  // its own, under a read lock that keeps a program closing the log meanwhile from copying
+  // a WAL into it. With a -wal file there, it is read through the WAL that belongs to it.
+  unsigned char header[20] = {};
+  {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error_ = fileFailureText(errno);
+      return false;
+    }
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", 16) != 0) {
+      not_a_log_ = true;
+      error_ = path + " is not a fleet log.";
+      return false;
+    }
+  }
+  const bool wal_mode = header[18] == 2 && header[19] == 2;
+  const std::string wal = path + "-wal";
+  bool immutable = false;
+  if (wal_mode && ::access(wal.c_str(), F_OK) != 0) {
+    read_lock_fd_ = takeReadLock(path);
+    immutable = read_lock_fd_ >= 0 && ::access(wal.c_str(), F_OK) != 0;
+    if (!immutable && read_lock_fd_ >= 0) {
+      ::close(read_lock_fd_);
+      read_lock_fd_ = -1;
+    }
+  }
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(readOnlyUri(path, immutable).c_str(), &db_, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, LOG_BUSY_TIMEOUT_MS);
+    if (!checkOwnFile(path, false)) {
+      close();
+      return false;
+    }
+    if (!prepareStatements()) {
+      close();
+      return false;
+    }
+    return true;
+  }
+  fail(rc);
+  close();
+  return false;
+}
+
+bool RunLog::checkOwnFile(const std::string& path, bool create) {
+  auto number = [&](const char* sql, std::int64_t& into) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+    Statement st(raw);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
+      into = sqlite3_column_int64(st.get(), 0);
+      return true;
+    }
+    if ((rc & 0xFF) == SQLITE_NOTADB) {
+      not_a_log_ = true;
+      error_ = path + " is not a fleet log.";
+      return false;
+    }
+    return fail(rc);
+  };
+  std::int64_t id = 0, version = 0, objects = 0;
+  if (!number("PRAGMA application_id", id) || !number("PRAGMA user_version", version) ||
+      !number("SELECT count(*) FROM sqlite_master", objects))
+    return false;
+  std::set<std::string> columns;
+  {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('runs')", -1, &raw,
+                                nullptr);
+    Statement st(raw);
+    if (rc != SQLITE_OK) return fail(rc);
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) columns.insert(columnText(st.get(), 0));
+    if (rc != SQLITE_DONE) return fail(rc);
+  }
+  bool suite_columns = true;
+  for (const char* name : LOG_COLUMN_NAMES)
+    if (!columns.count(name)) suite_columns = false;
+  const bool ours = id == LOG_APPLICATION_ID;
+  // A database without a table holds nothing to keep: it becomes the log (a log whose first
+  // write was cut short looks so too).
+  const bool empty = id == 0 && objects == 0;
+  // A log from before the mark: the suite's runs table and a schema version it wrote.
+  const bool early = id == 0 && suite_columns && version >= 1 && version <= LOG_SCHEMA_VERSION;
+  if ((!ours && !empty && !early) || (ours && objects > 0 && !suite_columns)) {
+    not_a_log_ = true;
+    error_ = path + " is not a fleet log.";
+    return false;
+  }
+  if (empty && !create) {
+    error_ = MSG_EMPTY_LOG;
+    return false;
+  }
+  needs_mark_ = !ours;
+  fleet_columns_ = columns.count("session") && columns.count("unit") && columns.count("role") &&
+                   columns.count("ani_before") && columns.count("link_address");
+  return true;
+}
+
+std::string RunLog::columnList(bool with_image) const {
+  std::string first = FIRST_COLUMNS;
+  if (!with_image) first.replace(first.find("image"), 5, "NULL");
+  return "id, " + first + ", " + (fleet_columns_ ? FLEET_COLUMNS : NO_FLEET_COLUMNS);
+}
+
+bool RunLog::prepareStatements() {
   std::string insert = std::string("INSERT INTO runs (") + COLUMNS + ") VALUES (" +
                        "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16,"
                        " ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
@@ -328,7 +568,8 @@ bool RunLog::open(const std::string& path, bool create) {
       " image = ?16, ani = ?17, questions = ?18, outcome = ?19, verify_address = ?20,"
       " status = ?21, session = ?22, unit = ?23, role = ?24, ani_before = ?25,"
       " link_address = ?26 WHERE id = ?27";
-  std::string find = std::string("SELECT id, ") + COLUMNS + " FROM runs WHERE id = ?1";
+  std::string find = "SELECT " + columnList(true) + " FROM runs WHERE id = ?1";
+  int rc = SQLITE_OK;
   if (writable_) {
     rc = sqlite3_prepare_v3(db_, insert.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
                             nullptr);
@@ -338,12 +579,7 @@ bool RunLog::open(const std::string& path, bool create) {
   }
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(db_, find.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &find_, nullptr);
-  if (rc != SQLITE_OK) {
-    fail(rc);
-    close();
-    return false;
-  }
-  return true;
+  return rc == SQLITE_OK || fail(rc);
 }
 
 bool RunLog::readyToWrite() {
@@ -361,8 +597,7 @@ bool RunLog::insert(RunRecord& r) {
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   bindRecord(insert_, r);
-  int rc = sqlite3_step(insert_);
-  sqlite3_reset(insert_);
+  int rc = stepPatiently(insert_);
   if (rc != SQLITE_DONE) return fail(rc);
   r.id = sqlite3_last_insert_rowid(db_);
   return true;
@@ -374,8 +609,7 @@ bool RunLog::update(const RunRecord& r) {
   sqlite3_clear_bindings(update_);
   bindRecord(update_, r);
   sqlite3_bind_int64(update_, COLUMN_COUNT + 1, r.id);
-  int rc = sqlite3_step(update_);
-  sqlite3_reset(update_);
+  int rc = stepPatiently(update_);
   if (rc != SQLITE_DONE) return fail(rc);
   if (sqlite3_changes(db_) != 1) {
     error_ = "The run's row is no longer in the log.";
@@ -398,7 +632,7 @@ std::optional<std::int64_t> RunLog::newSession(const std::string& program,
   bindText(st.get(), 1, utcNowText());
   bindText(st.get(), 2, program);
   bindText(st.get(), 3, master);
-  rc = sqlite3_step(st.get());
+  rc = stepPatiently(st.get());
   if (rc != SQLITE_DONE) {
     fail(rc);
     return std::nullopt;
@@ -411,11 +645,16 @@ bool RunLog::list(const RunFilter& filter, std::vector<RunRecord>& out) {
   out.clear();
   if (!db_) return false;
   // The query is put together from fixed parts only; every value is bound.
-  std::string sql = std::string("SELECT ") + LIST_COLUMNS + " FROM runs WHERE 1";
+  std::string sql = "SELECT " + columnList(false) + " FROM runs WHERE 1";
   if (!filter.since.empty()) sql += " AND started >= ?1";
   if (!filter.file.empty())
     sql += " AND (file = ?2 COLLATE NOCASE OR file LIKE ?3 ESCAPE '\\')";
-  if (filter.ani) sql += " AND ani = ?4";
+  if (filter.ani)
+    sql += fleet_columns_ ? " AND (unit = ?4 OR (unit IS NULL AND ani = ?4))" : " AND ani = ?4";
+  if (filter.session) sql += fleet_columns_ ? " AND session = ?7" : " AND 0";
+  if (filter.role)
+    sql += fleet_columns_ ? " AND (role = ?8 OR (role = '' AND operation = ?9))"
+                          : " AND operation = ?9";
   if (!filter.model.empty()) sql += " AND model = ?5 COLLATE NOCASE";
   if (filter.failed_only) sql += std::string(" AND outcome NOT IN ") + SUCCEEDED_OUTCOMES;
   sql += " ORDER BY id DESC";
@@ -432,6 +671,15 @@ bool RunLog::list(const RunFilter& filter, std::vector<RunRecord>& out) {
   if (filter.ani) sqlite3_bind_int(st.get(), 4, *filter.ani);
   if (!filter.model.empty()) bindText(st.get(), 5, filter.model);
   if (filter.limit) sqlite3_bind_int(st.get(), 6, *filter.limit);
+  if (filter.session) sqlite3_bind_int64(st.get(), 7, *filter.session);
+  if (filter.role) {
+    bindText(st.get(), 8, std::string(roleText(*filter.role)));
+    // The operation whose rows of before roles have this role; none for a backup or compare.
+    std::string operation;
+    for (RunOperation op : {RunOperation::PROGRAM, RunOperation::READ, RunOperation::IDENTIFY})
+      if (defaultRole(op) == *filter.role) operation = operationText(op);
+    bindText(st.get(), 9, operation);
+  }
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.push_back(readRow(st.get()));
   return rc == SQLITE_DONE || fail(rc);
 }

@@ -20,18 +20,28 @@ namespace mrqp {
 inline constexpr int LOG_SCHEMA_VERSION = 2;
 // How long a program waits for another one's write to finish.
 inline constexpr int LOG_BUSY_TIMEOUT_MS = 10000;
+// The suite's mark in PRAGMA application_id ("MRQL"): a database without it is another
+// program's, unless it is empty or a log made before the mark was set.
+inline constexpr std::int32_t LOG_APPLICATION_ID = 0x4D52514C;
 
 // Why a log opened only for reading could not be: there is no such file yet.
 inline constexpr const char* MSG_NO_LOG = "There is no such file (no run is logged yet).";
+// The same for a file that is there but empty (made, no run logged in it yet).
+inline constexpr const char* MSG_EMPTY_LOG = "The log is empty (no run is logged yet).";
 
 // What list and last select; every part is optional.
 struct RunFilter {
   std::string since;  // runs started at or after this UTC time ("2026-12-01", ...)
   std::string file;   // the file as named, or its last name, without regard to case
+  // The runs of a unit: those a fleet made for it, and those outside a fleet that read or
+  // wrote this A.N.I. code.
   std::optional<int> ani;
   std::string model;  // without regard to case
   bool failed_only = false;
   std::optional<int> limit;
+  std::optional<std::int64_t> session;  // the runs of one fleet session
+  // Runs of this role (a row from before roles were kept has its operation's own).
+  std::optional<RunRole> role;
 };
 
 class RunLog {
@@ -42,7 +52,9 @@ class RunLog {
   RunLog& operator=(const RunLog&) = delete;
 
   // Opens the database at path, creating it and its schema when create is set; false with
-  // error() saying why. A database of a newer schema is read but never written.
+  // error() saying why. A database of a newer schema is read but never written. Without
+  // create the file is only read: nothing is created or changed, not even a -wal or -shm
+  // file. A file that is neither empty nor the suite's log is never changed (notALog()).
   bool open(const std::string& path, bool create);
   bool isOpen() const { return db_ != nullptr; }
   void close();
@@ -65,8 +77,15 @@ class RunLog {
 
   // Why the last call failed, in words for the user ("the disk is full", ...).
   const std::string& error() const { return error_; }
+  // The last open failed because the file is another program's ("FILE is not a fleet log.").
+  bool notALog() const { return not_a_log_; }
 
  private:
+  bool openToRead(const std::string& path);
+  // Whether the open database is the suite's log (or may become it); false with the reason.
+  bool checkOwnFile(const std::string& path, bool create);
+  bool prepareStatements();
+  std::string columnList(bool with_image) const;
   bool fail(int code);
   // Open, and of a schema this version may write; otherwise false with the reason in error_.
   bool readyToWrite();
@@ -78,6 +97,12 @@ class RunLog {
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* find_ = nullptr;
   bool writable_ = true;
+  bool not_a_log_ = false;
+  bool needs_mark_ = false;  // an empty file or an early log: marked at its migration
+  // The columns of schema 2 are there (a log of schema 1 opened to read has none of them).
+  bool fleet_columns_ = true;
+  // A lock of our own on the file while it is read without SQLite's (see openToRead).
+  int read_lock_fd_ = -1;
   std::string error_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,21 @@ TEST_F(RunLogTest, ListFiltersNewestFirst) {
       run("100%_x.MQP", 1003, RunOutcome::VERIFIED, "2026-12-04T12:00:00Z"),    // 5
   };
   rows[3].model = "Scan16";
+  // A fleet session: the backup of unit 1001 read from a radio that held 77, then its
+  // program run.
+  RunRecord backup = run("MASTER.MQP", 77, RunOutcome::READ, "2026-12-05T12:00:00Z");  // 6
+  backup.operation = RunOperation::READ;
+  backup.role = RunRole::BACKUP;
+  backup.unit = 1001;
+  backup.session = 9;
+  backup.ani_before = 77;
+  RunRecord programmed = run("MASTER.MQP", 1001, RunOutcome::VERIFIED, "2026-12-05T12:01:00Z");
+  programmed.unit = 1001;  // 7
+  programmed.session = 9;
+  rows.push_back(backup);
+  rows.push_back(programmed);
+  rows[3].operation = RunOperation::READ;
+  rows[3].role = RunRole::READ;
   for (RunRecord& r : rows) ASSERT_TRUE(log.insert(r));
   RunFilter ani1001;
   ani1001.ani = 1001;
@@ -270,16 +287,29 @@ TEST_F(RunLogTest, ListFiltersNewestFirst) {
   RunFilter both;
   both.ani = 1001;
   both.failed_only = true;
+  RunFilter ani77;
+  ani77.ani = 77;  // the code the radio held is not its unit
+  RunFilter session;
+  session.session = 9;
+  RunFilter programs_of_1001;
+  programs_of_1001.ani = 1001;
+  programs_of_1001.role = RunRole::PROGRAM;
+  RunFilter backups;
+  backups.role = RunRole::BACKUP;
   const FilterCase cases[] = {
-      {"all", {}, {5, 4, 3, 2, 1}},
-      {"ani", ani1001, {3, 1}},
-      {"since a date", since, {5, 4, 3, 2}},
-      {"since a time", since_time, {5, 4, 3}},
+      {"all", {}, {7, 6, 5, 4, 3, 2, 1}},
+      {"ani: the unit's runs, and those outside a fleet", ani1001, {7, 6, 3, 1}},
+      {"ani a fleet's radio held before", ani77, {}},
+      {"session", session, {7, 6}},
+      {"role program of a unit", programs_of_1001, {7, 3, 1}},
+      {"role backup", backups, {6}},
+      {"since a date", since, {7, 6, 5, 4, 3, 2}},
+      {"since a time", since_time, {7, 6, 5, 4, 3}},
       {"file by name or last name, any case", file, {3, 2, 1}},
       {"file with LIKE wildcards", wildcard, {}},
       {"model, any case", model, {4}},
       {"failed", failed, {3, 2}},
-      {"limit", limit, {5, 4}},
+      {"limit", limit, {7, 6}},
       {"ani and failed", both, {3}},
   };
   for (const FilterCase& c : cases) {
@@ -322,8 +352,172 @@ TEST_F(RunLogTest, FileThatIsNotALogIsRefusedAndLeftAlone) {
   ASSERT_TRUE(test::writeBytes(path, text));
   RunLog log;
   EXPECT_FALSE(log.open(path, true));
-  EXPECT_EQ(log.error(), "The file is not a log.");
+  EXPECT_EQ(log.error(), path + " is not a fleet log.");
+  EXPECT_TRUE(log.notALog());
   EXPECT_EQ(test::readBytes(path), text);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void execSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct ForeignCase {
+  const char* name;
+  const char* sql;
+};
+
+// Databases of other programs: no program of the suite changes a byte of them or makes a
+// file beside them, whether it reads or writes.
+TEST_F(RunLogTest, DatabaseOfAnotherProgramIsNeverChanged) {
+  const ForeignCase cases[] = {
+      {"a table of another program",
+       "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);"
+       "INSERT INTO customers (name) VALUES ('Hale');"},
+      {"a runs table of another shape",
+       "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL); INSERT INTO runs (lap) VALUES (61.2);"},
+      {"in WAL mode", "PRAGMA journal_mode=WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1);"},
+      {"another program's mark on a log's schema",
+       "PRAGMA application_id = 1234; PRAGMA user_version = 2;"
+       "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT, duration_ms, user, host, device,"
+       " program, operation, model, link_variant, model_code, version_byte, sw_version, file,"
+       " sha_before, sha_after, image, ani, questions, outcome, verify_address, status);"},
+  };
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    const std::string db = folder.file("cust.db");
+    execSql(db, c.sql);
+    const std::vector<std::uint8_t> bytes = test::readBytes(db);
+    const std::vector<std::string> names = folderNames(folder.path());
+    for (bool create : {false, true}) {
+      RunLog log;
+      EXPECT_FALSE(log.open(db, create));
+      EXPECT_TRUE(log.notALog());
+      EXPECT_EQ(log.error(), db + " is not a fleet log.");
+      RunRecord r = run("FLEET.MQP", 1, RunOutcome::VERIFIED);
+      EXPECT_FALSE(log.insert(r));
+    }
+    EXPECT_EQ(test::readBytes(db), bytes);
+    EXPECT_EQ(folderNames(folder.path()), names);
+  }
+}
+
+// Reading a log changes nothing and leaves no -wal or -shm file, also while it was last
+// closed in WAL mode; a log open in a writer meanwhile is read through the writer's WAL.
+TEST_F(RunLogTest, ReadingCreatesAndChangesNothing) {
+  {
+    RunLog made;
+    ASSERT_TRUE(made.open(path, true));
+    RunRecord r = run("FLEET.MQP", 1001, RunOutcome::VERIFIED);
+    ASSERT_TRUE(made.insert(r));
+  }
+  const std::vector<std::uint8_t> bytes = test::readBytes(path);
+  const std::vector<std::string> names = folderNames(dir.path());
+  ASSERT_EQ(names, std::vector<std::string>{"mrqplog.db"});
+  {
+    RunLog log;
+    ASSERT_TRUE(log.open(path, false)) << log.error();
+    std::vector<RunRecord> out;
+    ASSERT_TRUE(log.list({}, out)) << log.error();
+    EXPECT_EQ(out.size(), 1u);
+    ASSERT_TRUE(log.find(1));
+    RunRecord r = run("NEW.MQP", 1, RunOutcome::VERIFIED);
+    EXPECT_FALSE(log.insert(r));
+  }
+  EXPECT_EQ(test::readBytes(path), bytes);
+  EXPECT_EQ(folderNames(dir.path()), names);
+
+  RunLog writer;
+  ASSERT_TRUE(writer.open(path, true));
+  RunRecord second = run("FLEET.MQP", 1002, RunOutcome::VERIFIED);
+  ASSERT_TRUE(writer.insert(second));
+  RunLog reader;
+  ASSERT_TRUE(reader.open(path, false)) << reader.error();
+  std::vector<RunRecord> out;
+  ASSERT_TRUE(reader.list({}, out)) << reader.error();
+  EXPECT_EQ(out.size(), 2u);
+}
+
+TEST_F(RunLogTest, MissingFolderAndEmptyFileAreToldAsSuch) {
+  RunLog log;
+  EXPECT_FALSE(log.open(dir.file("no/such/mrqplog.db"), false));
+  EXPECT_EQ(log.error(), "The folder does not exist.");
+  EXPECT_FALSE(log.open(dir.file("no/such/mrqplog.db"), true));
+  EXPECT_EQ(log.error(), "The folder does not exist.");
+  ASSERT_TRUE(test::writeBytes(path, {}));
+  EXPECT_FALSE(log.open(path, false));
+  EXPECT_EQ(log.error(), MSG_EMPTY_LOG);
+  EXPECT_TRUE(test::readBytes(path).empty());
+  // An empty file becomes the log at the first write.
+  ASSERT_TRUE(log.open(path, true)) << log.error();
+  EXPECT_EQ(pragma(path, "PRAGMA application_id"), LOG_APPLICATION_ID);
+}
+
+// A log of the first schema made before logs were marked: read as it is (the fleet columns
+// empty), left byte for byte; marked and migrated at its next write.
+TEST_F(RunLogTest, EarlyLogIsReadUnchangedAndMarkedAtItsNextWrite) {
+  execSql(path,
+          "PRAGMA journal_mode=WAL;"
+          "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+          " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
+          " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
+          " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
+          " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
+          " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
+          " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
+          " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
+          " verify_address INTEGER, status INTEGER);"
+          "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+          " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
+          " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
+          "PRAGMA user_version = 1;");
+  const std::vector<std::uint8_t> bytes = test::readBytes(path);
+  const std::vector<std::string> names = folderNames(dir.path());
+  {
+    RunLog log;
+    ASSERT_TRUE(log.open(path, false)) << log.error();
+    RunFilter unit;
+    unit.ani = 1001;
+    RunFilter programs;
+    programs.role = RunRole::PROGRAM;
+    RunFilter session;
+    session.session = 1;
+    std::vector<RunRecord> out;
+    ASSERT_TRUE(log.list(unit, out)) << log.error();
+    EXPECT_EQ(out.size(), 2u);
+    ASSERT_TRUE(log.list(programs, out)) << log.error();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, 2);
+    EXPECT_EQ(out[0].role, RunRole::PROGRAM);
+    EXPECT_FALSE(out[0].unit);
+    ASSERT_TRUE(log.list(session, out)) << log.error();
+    EXPECT_TRUE(out.empty());
+    std::optional<RunRecord> read = log.find(1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role, RunRole::READ);
+    EXPECT_EQ(read->file, "BACK.MQP");
+  }
+  EXPECT_EQ(test::readBytes(path), bytes);
+  EXPECT_EQ(folderNames(dir.path()), names);
+  EXPECT_EQ(pragma(path, "PRAGMA application_id"), 0);
+  {
+    RunLog log;
+    ASSERT_TRUE(log.open(path, true)) << log.error();
+  }
+  EXPECT_EQ(pragma(path, "PRAGMA application_id"), LOG_APPLICATION_ID);
+  EXPECT_EQ(pragma(path, "PRAGMA user_version"), LOG_SCHEMA_VERSION);
 }
 
 struct SinceCase {
