@@ -704,9 +704,14 @@ bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out) {
   error_.clear();
   out.clear();
   if (!db_) return false;
-  std::string sql = std::string("SELECT ") + LIST_COLUMNS + " FROM runs WHERE unit = ?1" +
-                    " UNION ALL SELECT " + LIST_COLUMNS +
-                    " FROM runs WHERE ani = ?1 AND unit IS NULL ORDER BY 1 DESC";
+  // A log of schema 1 opened to read has no unit column: its runs are found by A.N.I. code.
+  std::string columns = columnList(false);
+  std::string sql = fleet_columns_ ? "SELECT " + columns + " FROM runs WHERE unit = ?1" +
+                                         " UNION ALL SELECT " + columns +
+                                         " FROM runs WHERE ani = ?1 AND unit IS NULL"
+                                         " ORDER BY 1 DESC"
+                                   : "SELECT " + columns + " FROM runs WHERE ani = ?1"
+                                         " ORDER BY id DESC";
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
   Statement st(raw);
