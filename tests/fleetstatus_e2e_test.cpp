@@ -1,0 +1,334 @@
+// The fleet's state end to end: logs made by running mrqpfleet, mrqpwt, mrqprd and mrqpdiff
+// against mrqpsim, then questioned with mrqplog fleet; mrqpdiff --radio --ani against a radio
+// holding the master for a unit, for another unit and with a changed channel.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "csvfile.h"
+#include "files.h"
+#include "personality.h"
+#include "radiotestutil.h"
+#include "runlog.h"
+
+namespace mrqp::test {
+namespace {
+
+const std::string FIX_ALL = "FFFFFFFFFFFFFFFF";
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int occurrences(const std::string& path, const std::string& text) {
+  std::string all = fileText(path);
+  int n = 0;
+  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+  return n;
+}
+
+// The lines of text with every run of spaces made one space.
+std::vector<std::string> squeezedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::string out;
+    for (char c : line)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    lines.push_back(out);
+  }
+  return lines;
+}
+
+bool eventually(const std::function<bool()>& cond, int timeout_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return cond();
+}
+
+class FleetStateTest : public RadioProgramTest {
+ protected:
+  TempDir logs;
+
+  void TearDown() override { ::unsetenv("MRQP_COM1"); }
+
+  ConsoleRun console(const std::string& program, const std::vector<std::string>& args) {
+    return runConsoleProgram(dir->path(), program, program, args, logs.path());
+  }
+  // The log's rows, oldest first, with their images.
+  std::vector<RunRecord> rows() {
+    RunLog log;
+    std::vector<RunRecord> out;
+    EXPECT_TRUE(log.open(path("mrqplog.db"), false)) << log.error();
+    EXPECT_TRUE(log.list({}, out)) << log.error();
+    for (RunRecord& r : out) r = log.find(r.id).value_or(r);
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
+  // An 8-channel MRQ Plus master with channel 1 on 151.805 MHz and A.N.I. code 1234.
+  static Personality plusMaster() {
+    Personality p = recordWithOneChannel(1, 1);
+    p.ani_code = 1234;
+    return p;
+  }
+
+  // The memory of a Plus8 radio that mrqpwt programmed with the record (not logged), in
+  // the test folder as name.
+  void programmedMemory(const Personality& p, const std::string& name) {
+    ASSERT_TRUE(savePersonality(path("UNIT.MQP"), p));
+    startRadio({"--model", "Plus8"});
+    auto t = runProgram("mrqpwt", {"UNIT.MQP", "TXTGSW_FIX", FIX_ALL}, 1, "export MRQP_LOG=off");
+    ASSERT_EQ(exitStatus(*t), 1) << t->capture().dump();
+    sim->finish();
+    ASSERT_EQ(sim->memory().size(), 512u);
+    ASSERT_TRUE(writeBytes(path(name), sim->memory()));
+  }
+
+  // mrqpfleet in a terminal over MASTER.MQP; its output in out.txt, its status in
+  // fleet-status.
+  std::unique_ptr<Terminal> startFleet(const std::string& args) {
+    std::remove(path("out.txt").c_str());
+    std::remove(path("fleet-status").c_str());
+    TerminalOptions o;
+    o.argv = {"/bin/sh", "-c",
+              "(\"$0\" MASTER.MQP " + args + "; echo $? > fleet-status) | tee out.txt",
+              binPath("mrqpfleet")};
+    o.env = {{"MRQP_COM1", path("COM1")}};
+    o.cwd = dir->path();
+    o.rows = 40;
+    o.cols = 100;
+    return std::make_unique<Terminal>(o);
+  }
+  bool outputHas(const std::string& text, int times = 1, int timeout_ms = 60000) {
+    return eventually([&] { return occurrences(path("out.txt"), text) >= times; }, timeout_ms);
+  }
+  std::string fleetStatus() {
+    EXPECT_TRUE(eventually([&] { return fileExists(path("fleet-status")); }, 30000))
+        << fileText(path("out.txt"));
+    return fileText(path("fleet-status"));
+  }
+};
+
+// Every state from logs the real programs made: units 1002 and 1003 programmed with the
+// first master, which is then revised under the same name; 1001 programmed with the revised
+// one, 1002 left (stale), 1003's attempt with it failing its verify (failed), 1004 skipped
+// (never); 1005 only read back with mrqprd and 1006 only checked with mrqpdiff, both radios
+// holding the revised master for their unit (current).
+TEST_F(FleetStateTest, EachStateFromRealRunsAndTheCsvReadBack) {
+  Personality first = plusMaster();
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), first));
+  {
+    auto t = startFleet("--ani 1002-1003");
+    for (int k = 1; k <= 2; ++k) {
+      ASSERT_TRUE(outputHas("Connect radio " + std::to_string(k) + " of 2")) << fileText(path("out.txt"));
+      startRadio({"--model", "Plus8"});
+      t->key("Enter");
+      ASSERT_TRUE(outputHas("(A.N.I. " + std::to_string(1001 + k) + "): verified"))
+          << fileText(path("out.txt"));
+      sim->finish();
+    }
+    EXPECT_EQ(fleetStatus(), "0\n");
+  }
+  Personality revised = first;
+  revised.cct_steps = 8;
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), revised));
+  {
+    auto t = startFleet("--ani 1001-1004");
+    ASSERT_TRUE(outputHas("Connect radio 1 of 4")) << fileText(path("out.txt"));
+    startRadio({"--model", "Plus8"});
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("(A.N.I. 1001): verified")) << fileText(path("out.txt"));
+    sim->finish();
+    sim.reset();
+    // 1002: no radio on the port, skipped.
+    ASSERT_TRUE(outputHas("Connect radio 2 of 4")) << fileText(path("out.txt"));
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("R Retry, S Skip or Q Quit", 1)) << fileText(path("out.txt"));
+    t->type("s");
+    // 1003: the read-back is cut short, the verify fails; skipped.
+    ASSERT_TRUE(outputHas("Connect radio 3 of 4")) << fileText(path("out.txt"));
+    startRadio({"--model", "Plus8", "--cut-g7", "100"});
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("R Retry, S Skip or Q Quit", 2)) << fileText(path("out.txt"));
+    sim->finish();
+    sim.reset();
+    t->type("s");
+    // 1004: no radio, skipped.
+    ASSERT_TRUE(outputHas("Connect radio 4 of 4")) << fileText(path("out.txt"));
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("R Retry, S Skip or Q Quit", 3)) << fileText(path("out.txt"));
+    t->type("s");
+    EXPECT_EQ(fleetStatus(), "1\n");
+  }
+  // 1005: a radio holding the revised master for it, read back with mrqprd.
+  Personality unit = revised;
+  unit.ani_code = 1005;
+  programmedMemory(unit, "radio1005.bin");
+  startRadio({"--model", "Plus8", "--memory", path("radio1005.bin")});
+  {
+    auto t = runProgram("mrqprd", {"BACK1005.MQP"});
+    ASSERT_EQ(exitStatus(*t), 1) << t->capture().dump();
+  }
+  sim->finish();
+  // 1006: checked with mrqpdiff.
+  unit.ani_code = 1006;
+  programmedMemory(unit, "radio1006.bin");
+  startRadio({"--model", "Plus8", "--memory", path("radio1006.bin")});
+  ::setenv("MRQP_COM1", sim->device().c_str(), 1);
+  ConsoleRun diff = console("mrqpdiff", {"--radio", "--ani", "1006", "MASTER.MQP"});
+  EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+  sim->finish();
+
+  // The runs, oldest first: 1002, 1003, 1001 and 1003's failed verify by mrqpfleet, the
+  // read of 1005 and the compare of 1006.
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 6u);
+  ConsoleRun fleet = console("mrqplog", {"fleet", "MASTER.MQP", "--ani", "1001-1006"});
+  EXPECT_EQ(fleet.status, 1) << fleet.err;
+  const std::string id[] = {"", std::to_string(all[0].id), std::to_string(all[1].id),
+                            std::to_string(all[2].id), std::to_string(all[3].id),
+                            std::to_string(all[4].id), std::to_string(all[5].id)};
+  // Each unit's line with its columns' padding taken out: unit, state, time, run, reason.
+  const std::string expected_lines[] = {
+      "1001 current " + all[2].started + " " + id[3] + " programmed MASTER.MQP",
+      "1002 stale " + all[0].started + " " + id[1] + " programmed MASTER.MQP",
+      "1003 failed " + all[3].started + " " + id[4] + " verify failed at 0x",
+      "1004 never - - not in the log",
+      "1005 current " + all[4].started + " " + id[5] + " read",
+      "1006 current " + all[5].started + " " + id[6] + " compared",
+  };
+  std::vector<std::string> lines = squeezedLines(fleet.out);
+  ASSERT_EQ(lines.size(), 8u) << fleet.out;
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(lines[i + 1].rfind(expected_lines[i], 0), 0u) << lines[i + 1];
+  EXPECT_NE(fleet.out.find("6 units: 3 current, 1 stale, 1 failed, 1 never\n"), std::string::npos)
+      << fleet.out;
+
+  ConsoleRun held = console("mrqplog", {"fleet", "MASTER.MQP", "--ani", "1006,1001,1005"});
+  EXPECT_EQ(held.status, 0) << held.out << held.err;
+  EXPECT_LT(held.out.find("1006  current"), held.out.find("1001  current")) << held.out;
+
+  // The first master again: 1002 holds it (current), 1001 the revised one (stale).
+  ASSERT_TRUE(savePersonality(path("FIRST.MQP"), first));
+  ConsoleRun csv = console("mrqplog", {"fleet", "FIRST.MQP", "--ani", "1001-1002,1004", "--csv"});
+  EXPECT_EQ(csv.status, 1) << csv.err;
+  CsvReadResult table = readCsv(csv.out);
+  ASSERT_FALSE(table.error) << table.error->message;
+  ASSERT_EQ(table.table.records.size(), 4u) << csv.out;
+  EXPECT_EQ(table.table.records[0].cells,
+            (std::vector<std::string>{"unit", "state", "time", "run", "reason"}));
+  const std::vector<std::string>& r1001 = table.table.records[1].cells;
+  ASSERT_EQ(r1001.size(), 5u);
+  EXPECT_EQ(r1001[0], "1001");
+  EXPECT_EQ(r1001[1], "stale");
+  EXPECT_EQ(r1001[2], all[2].started);
+  EXPECT_EQ(r1001[3], id[3]);
+  EXPECT_EQ(r1001[4], "programmed MASTER.MQP");
+  EXPECT_EQ(table.table.records[2].cells,
+            (std::vector<std::string>{"1002", "current", all[0].started, id[1],
+                                      "programmed MASTER.MQP"}));
+  EXPECT_EQ(table.table.records[3].cells[1], "never");
+}
+
+TEST_F(FleetStateTest, RefusedCommandLinesAndAMissingMasterAreTrouble) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusMaster()));
+  const std::vector<std::vector<std::string>> refused = {
+      {"fleet", "MASTER.MQP"},
+      {"fleet", "MASTER.MQP", "--ani", "1-3,2"},
+      {"fleet", "MASTER.MQP", "--ani", "9-1"},
+      {"fleet", "--ani", "1"},
+      {"fleet", "NONE.MQP", "--ani", "1"},
+      {"report", "MASTER.MQP", "--ani", "1"},
+      {"fleet", "MASTER.MQP", "--ani", "1", "--color"},
+  };
+  for (const auto& args : refused) {
+    SCOPED_TRACE(args.back());
+    ConsoleRun r = console("mrqplog", args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("mrqplog: "), std::string::npos) << r.err;
+  }
+  ConsoleRun r = console("mrqplog", {"fleet", "MASTER.MQP", "--ani", "1-3,2"});
+  EXPECT_NE(r.err.find("unit 2 at character 5 is already in the list at character 1"),
+            std::string::npos)
+      << r.err;
+}
+
+// The radio holds the master as unit 1007 must hold it: equal for 1007, the A.N.I. code for
+// 1008; a radio with a changed channel differs in that field. Each compare is a logged run.
+TEST_F(FleetStateTest, DiffWithAniComparesWithTheMasterAsTheUnitHoldsIt) {
+  Personality master = plusMaster();
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master));
+  Personality unit = master;
+  unit.ani_code = 1007;
+  programmedMemory(unit, "radio1007.bin");
+  Personality changed = unit;
+  changed.channels[0].rx_mhz = 151.81;
+  programmedMemory(changed, "changed.bin");
+
+  struct Case {
+    const char* memory;
+    const char* ani;
+    int status;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"radio1007.bin", "1007", 0, ""},
+      {"radio1007.bin", "1008", 1, "radio options  A.N.I Code  1008 -> 1007\n"},
+      {"changed.bin", "1007", 1, "channel 1  Rx Frequency  151.80500 -> 151.81000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.memory) + " " + c.ani);
+    startRadio({"--model", "Plus8", "--memory", path(c.memory)});
+    ::setenv("MRQP_COM1", sim->device().c_str(), 1);
+    ConsoleRun r = console("mrqpdiff", {"--radio", "--ani", c.ani, "MASTER.MQP"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    sim->finish();
+    EXPECT_EQ(sim->memory(), readBytes(path(c.memory)));
+  }
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 3u);
+  const RunOutcome outcomes[] = {RunOutcome::SAME, RunOutcome::DIFFERENT, RunOutcome::DIFFERENT};
+  const int units[] = {1007, 1008, 1007};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i);
+    const RunRecord& r = all[i];
+    EXPECT_EQ(r.program, "mrqpdiff");
+    EXPECT_EQ(r.operation, RunOperation::READ);
+    EXPECT_EQ(r.role, RunRole::COMPARE);
+    EXPECT_EQ(r.outcome, outcomes[i]);
+    EXPECT_EQ(r.status, outcomes[i] == RunOutcome::SAME ? 0 : 1);
+    EXPECT_EQ(r.unit, units[i]);
+    EXPECT_EQ(r.ani, 1007);
+    EXPECT_EQ(r.file, "MASTER.MQP");
+    EXPECT_EQ(r.model, "Plus8");
+    EXPECT_EQ(r.image, readBytes(path(i < 2 ? "radio1007.bin" : "changed.bin")));
+  }
+  // Without --ani the radio's code is compared with the master's own, as before.
+  startRadio({"--model", "Plus8", "--memory", path("radio1007.bin")});
+  ::setenv("MRQP_COM1", sim->device().c_str(), 1);
+  ConsoleRun plain = console("mrqpdiff", {"--radio", "MASTER.MQP"});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out, "radio options  A.N.I Code  1234 -> 1007\n");
+  // A unit the master's radio cannot hold is refused before the radio is read.
+  ConsoleRun refused = console("mrqpdiff", {"--radio", "--ani", "16384", "MASTER.MQP"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "mrqpdiff: A.N.I. 16384 refused: Maximum value is 16383\n");
+}
+
+}  // namespace
+}  // namespace mrqp::test
