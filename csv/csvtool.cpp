@@ -33,13 +33,13 @@ int usageError(std::ostream& err, const std::string& message) {
 
 std::string loadFailure(LoadResult r, const std::string& path) {
   if (r == LoadResult::WRONG_LENGTH) return path + ": not a personality (a personality file is 1278 bytes)";
-  return path + ": cannot be read: " + fileFailureText(errno);
+  return path + ": cannot be read: " + fileFailureText(errno, path);
 }
 
 std::optional<std::string> readText(const std::string& path, std::string& why) {
   std::ifstream in(path, std::ios::binary);
   if (!in || dirExists(path)) {
-    why = fileFailureText(errno ? errno : EISDIR);
+    why = fileFailureText(errno ? errno : EISDIR, path);
     return std::nullopt;
   }
   std::string text;

@@ -107,12 +107,25 @@ std::string todayText() {
 }
 
 void tellNotLogged(FleetConsole& console, const std::string& why) {
-  if (!why.empty()) console.line(std::string(MSG_RUN_NOT_LOGGED) + " " + why);
+  if (!why.empty()) console.problem(std::string(MSG_RUN_NOT_LOGGED) + " " + why);
 }
 
-// The radio's memory into the log before it is written; false when it could not be read.
-bool backUpRadio(FleetConsole& console, FleetPorts& ports, RunRecorder& recorder) {
+// The fleet's part of every row: the session and the unit.
+void markFleetRun(RunRecorder& recorder, std::optional<std::int64_t> session, int unit) {
+  recorder.record().session = session;
+  recorder.record().unit = unit;
+}
+
+enum class Backup { STORED, NOT_READ, NOT_STORED };
+
+// The radio's memory into the log before it is written. It counts as taken only once its
+// row is finished and read back with the same image; why says what kept it from the log.
+Backup backUpRadio(FleetConsole& console, FleetPorts& ports, RunRecorder& recorder,
+                   std::optional<std::int64_t> session, const FleetUnit& unit,
+                   std::optional<int>& ani_before, std::string& why) {
   recorder.start("mrqpfleet", RunOperation::READ, ports.device());
+  recorder.record().role = RunRole::BACKUP;
+  markFleetRun(recorder, session, unit.ani);
   recorder.checkpoint();
   LineReaderUi lines(console);
   RecordingReaderUi seen(lines);
@@ -121,25 +134,48 @@ bool backUpRadio(FleetConsole& console, FleetPorts& ports, RunRecorder& recorder
   RadioLink link(port, seen);
   const bool read = readRadioMemory(rs, link, port, seen);
   closeReaderLink(link, port);
-  fillReaderRecord(rs, seen, recorder.record());
-  recorder.record().outcome = readerRunOutcome(rs, seen, read ? 1 : 0);
-  tellNotLogged(console, recorder.finish(read ? 1 : 0));
-  return read;
+  RunRecord& r = recorder.record();
+  fillReaderRecord(rs, seen, r);
+  // Filed under the unit it protects; the code the radio held is kept beside.
+  ani_before = read ? r.ani : std::nullopt;
+  r.ani_before = ani_before;
+  r.ani = unit.ani;
+  r.outcome = readerRunOutcome(rs, seen, read ? 1 : 0);
+  why = recorder.finish(read ? 1 : 0);
+  tellNotLogged(console, why);
+  if (!read) return Backup::NOT_READ;
+  if (!why.empty() || !recorder.confirmStored(why)) return Backup::NOT_STORED;
+  return Backup::STORED;
+}
+
+// A row of its own for a unit that was skipped or never reached.
+void logUnitLeft(const FleetArgs& args, FleetUnit& unit, RunOutcome outcome,
+                 std::optional<std::int64_t> session, FleetConsole& console, FleetPorts& ports,
+                 RunRecorder& recorder) {
+  recorder.start("mrqpfleet", RunOperation::PROGRAM, ports.device());
+  markFleetRun(recorder, session, unit.ani);
+  recorder.record().file = args.master;
+  recorder.record().ani = unit.ani;
+  recorder.record().outcome = outcome;
+  tellNotLogged(console, recorder.finish(WT_NOT_ATTEMPTED));
 }
 
 struct FleetState {
   std::optional<RadioModel> first_model;
   std::map<std::string, bool> yes;
   bool quit = false;
+  std::optional<std::int64_t> session;
 };
 
 // One radio: the writer's sequence over the master with the unit's code.
 void programUnit(const FleetArgs& args, const Personality& master, int index, int count,
                  FleetUnit& unit, FleetState& fs, FleetConsole& console, FleetPorts& ports,
-                 RunRecorder& recorder) {
+                 RunRecorder& recorder, std::optional<int> ani_before) {
   recorder.start("mrqpfleet", RunOperation::PROGRAM, ports.device());
+  markFleetRun(recorder, fs.session, unit.ani);
   recorder.record().file = args.master;
   recorder.record().ani = unit.ani;
+  recorder.record().ani_before = ani_before;
   recorder.checkpoint();
   LineWriterUi lines(console, fs.quit);
   RememberedYes remembered(lines, fs.yes);
@@ -193,6 +229,8 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
 
 std::string unitOutcomeText(const FleetUnit& unit) {
   if (!unit.reached) return "not programmed";
+  if (unit.backup_failed && !unit.backup_reason.empty())
+    return "backup not stored: " + unit.backup_reason;
   if (unit.backup_failed) return "backup failed, not programmed";
   std::string text(outcomeText(unit.outcome));
   if (unit.outcome == RunOutcome::VERIFY_FAILED && unit.verify_address) {
@@ -212,7 +250,18 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
     unit.ani = args.first_ani + i;
     result.units.push_back(unit);
   }
+  // A backup that cannot be stored would leave every radio unprotected: refused at once.
+  std::string why;
+  if (args.backup && !recorder.openLog(why)) {
+    result.status = FLEET_TROUBLE;
+    result.refused = "--backup needs a fleet log that can be written: " + why;
+    return result;
+  }
   FleetState fs;
+  fs.session = recorder.newSession("mrqpfleet", args.master, why);
+  tellNotLogged(console, why);
+  result.session = fs.session;
+  console.line(fleetStartLine(args, fs.session));
   for (int i = 0; i < count && !fs.quit; ++i) {
     FleetUnit& unit = result.units[static_cast<std::size_t>(i)];
     for (;;) {
@@ -223,36 +272,72 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
       }
       unit.reached = true;
       unit.backup_failed = false;
-      std::string why;
-      if (!ports.open(why)) {
-        console.line(std::string(MSG_COMM_INIT_FAILED) + " " + why);
+      unit.backup_reason.clear();
+      std::string open_why;
+      if (!ports.open(open_why)) {
+        console.line(std::string(MSG_COMM_INIT_FAILED) + " " + open_why);
         unit.outcome = RunOutcome::NO_RADIO;
       } else {
-        if (args.backup && !backUpRadio(console, ports, recorder)) {
-          unit.backup_failed = true;
-          unit.outcome = RunOutcome::TRANSFER_FAILED;
+        std::optional<int> ani_before;
+        Backup backup = Backup::STORED;
+        std::string backup_why;
+        if (args.backup)
+          backup = backUpRadio(console, ports, recorder, fs.session, unit, ani_before, backup_why);
+        if (backup == Backup::STORED) {
+          programUnit(args, master, i + 1, count, unit, fs, console, ports, recorder, ani_before);
         } else {
-          programUnit(args, master, i + 1, count, unit, fs, console, ports, recorder);
+          unit.backup_failed = true;
+          if (backup == Backup::NOT_STORED) unit.backup_reason = backup_why;
+          unit.outcome = RunOutcome::TRANSFER_FAILED;
         }
         ports.close();
       }
       console.line("Radio " + std::to_string(i + 1) + " of " + std::to_string(count) +
                    " (A.N.I. " + std::to_string(unit.ani) + "): " + unitOutcomeText(unit));
       if (unit.outcome == RunOutcome::VERIFIED && !unit.backup_failed) break;
-      if (fs.quit) break;
-      console.line(MSG_RETRY_SKIP_QUIT);
-      char k = console.key("rsq");
+      char k = 'q';
+      if (!fs.quit) {
+        console.line(MSG_RETRY_SKIP_QUIT);
+        k = console.key("rsq");
+      }
       if (k == 'r') continue;
-      if (k != 's') fs.quit = true;
+      if (k == 's') {
+        unit.skipped = true;
+        logUnitLeft(args, unit, RunOutcome::SKIPPED, fs.session, console, ports, recorder);
+      } else {
+        // Quit (or Ctrl-C) leaves this radio unprogrammed as well as those after it.
+        fs.quit = true;
+        logUnitLeft(args, unit, RunOutcome::NOT_REACHED, fs.session, console, ports, recorder);
+      }
       break;
     }
   }
+  // The units the fleet never came to are in the log as well.
+  for (FleetUnit& u : result.units)
+    if (!u.reached) logUnitLeft(args, u, RunOutcome::NOT_REACHED, fs.session, console, ports, recorder);
   result.quit = fs.quit;
   bool all = true;
   for (const FleetUnit& u : result.units)
     if (!u.reached || u.backup_failed || u.outcome != RunOutcome::VERIFIED) all = false;
   result.status = all ? FLEET_ALL_VERIFIED : FLEET_NOT_ALL_VERIFIED;
   return result;
+}
+
+std::string fleetStartLine(const FleetArgs& args, std::optional<std::int64_t> session) {
+  std::string range = std::to_string(args.first_ani);
+  if (args.last_ani != args.first_ani) range += "-" + std::to_string(args.last_ani);
+  return (session ? "Fleet session " + std::to_string(*session) : std::string("Fleet (not logged)")) +
+         ": " + args.master + ", A.N.I. " + range;
+}
+
+std::string fleetEndLine(const FleetResult& result) {
+  int verified = 0;
+  for (const FleetUnit& u : result.units)
+    if (u.reached && !u.backup_failed && u.outcome == RunOutcome::VERIFIED) ++verified;
+  return (result.session ? "Fleet session " + std::to_string(*result.session)
+                         : std::string("Fleet (not logged)")) +
+         " ended: " + std::to_string(verified) + " of " + std::to_string(result.units.size()) +
+         " radios verified.";
 }
 
 std::string fleetSummary(const FleetResult& result) {

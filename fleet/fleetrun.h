@@ -4,6 +4,7 @@
 // questions, programming and verification), each run logged; a failed radio asks Retry,
 // Skip or Quit, and the end gives a table of every unit.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ class FleetConsole {
  public:
   virtual ~FleetConsole() = default;
   virtual void line(std::string_view text) = 0;
+  // A line for standard error ("Run not logged: ..."), without the program's name.
+  virtual void problem(std::string_view text) = 0;
   // Progress of a transfer on one line that is rewritten.
   virtual void progress(int done, int total) = 0;
   // Waits for one of the keys of choices (lower-case letters; '\r' stands for Enter) and
@@ -52,7 +55,11 @@ struct FleetUnit {
   int ani = 0;
   bool reached = false;  // false: the fleet ended before this radio
   RunOutcome outcome = RunOutcome::CANCELLED;
+  // No backup: the memory could not be read (backup_reason empty) or the backup was not
+  // stored in the log (backup_reason says why). The radio is then not written.
   bool backup_failed = false;
+  std::string backup_reason;
+  bool skipped = false;
   std::optional<int> verify_address;
 };
 
@@ -60,14 +67,27 @@ struct FleetResult {
   std::vector<FleetUnit> units;
   bool quit = false;  // ended by Q or Ctrl-C
   int status = FLEET_NOT_ALL_VERIFIED;
+  // The fleet's session in the log; none when logging is off or the log cannot be written.
+  std::optional<std::int64_t> session;
+  // Why the fleet was refused before the first radio (status FLEET_TROUBLE); else empty.
+  std::string refused;
 };
 
-// The whole fleet; the master is loaded and its range checked before.
+// The whole fleet; the master is loaded and its range checked before. With --backup a log
+// that cannot be written refuses the fleet before the first radio, and no radio is written
+// before its backup is stored. Every unit leaves rows in the log: its runs, and a row of its
+// own when it was skipped or not reached.
 FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetConsole& console,
                      FleetPorts& ports, RunRecorder& recorder);
 
 // The summary: one line per unit, "UNIT  A.N.I.  OUTCOME".
 std::string fleetSummary(const FleetResult& result);
+
+// The fleet's first line, "Fleet session 12: MASTER.MQP, A.N.I. 1001-1005" (without a
+// session "Fleet (not logged): ..."), and its last, "Fleet session 12 ended: 4 of 5 radios
+// verified."
+std::string fleetStartLine(const FleetArgs& args, std::optional<std::int64_t> session);
+std::string fleetEndLine(const FleetResult& result);
 
 // A unit's outcome as the summary says it.
 std::string unitOutcomeText(const FleetUnit& unit);

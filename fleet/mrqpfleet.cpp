@@ -2,7 +2,10 @@
 // each with its own A.N.I. code.
 //   mrqpfleet MASTER.MQP --ani FIRST-LAST [--port 1|2] [--backup]
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,6 +27,11 @@ class TerminalConsole final : public mrqp::FleetConsole {
     endProgress();
     std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stdout);
+  }
+  void problem(std::string_view text) override {
+    endProgress();
+    std::fflush(stdout);
+    std::fprintf(stderr, "mrqpfleet: %.*s\n", static_cast<int>(text.size()), text.data());
   }
   void progress(int done, int total) override {
     std::printf("\r  %d of %d", done, total);
@@ -89,6 +97,10 @@ int main(int argc, char** argv) {
   }
   const mrqp::FleetArgs& args = *parsed.args;
   mrqp::Personality master;
+  if (::access(args.master.c_str(), F_OK) != 0 && errno == ENOENT) {
+    std::fprintf(stderr, "mrqpfleet: %s does not exist\n", args.master.c_str());
+    return mrqp::FLEET_TROUBLE;
+  }
   if (mrqp::loadPersonality(args.master, master) != mrqp::LoadResult::LOADED) {
     std::fprintf(stderr, "mrqpfleet: %s is not a personality that can be read\n",
                  args.master.c_str());
@@ -104,9 +116,13 @@ int main(int argc, char** argv) {
   SerialFleetPorts ports(args.port ? *args.port : mrqp::radioProgramComPort());
   mrqp::RunRecorder recorder;
   mrqp::FleetResult result = mrqp::runFleet(args, master, console, ports, recorder);
+  if (!result.refused.empty()) {
+    std::fprintf(stderr, "mrqpfleet: %s\n", result.refused.c_str());
+    return result.status;
+  }
   console.line("");
   std::string summary = mrqp::fleetSummary(result);
   std::fputs(summary.c_str(), stdout);
-  std::fflush(stdout);
+  console.line(mrqp::fleetEndLine(result));
   return result.status;
 }

@@ -75,6 +75,21 @@ ParsedFilter parseFilter(const std::vector<std::string>& words) {
       p.filter.ani = static_cast<int>(*n);
     } else if (w == "--model") {
       if (!value(p.filter.model)) return p;
+    } else if (w == "--session") {
+      if (!value(v)) return p;
+      std::optional<long long> n = numberFrom(v, 1, INT64_MAX);
+      if (!n) {
+        p.error = "not a fleet session: " + v;
+        return p;
+      }
+      p.filter.session = static_cast<std::int64_t>(*n);
+    } else if (w == "--role") {
+      if (!value(v)) return p;
+      p.filter.role = roleFromText(v);
+      if (!p.filter.role) {
+        p.error = "not a role: " + v + " (backup, program, read, identify or compare)";
+        return p;
+      }
     } else if (w == "--failed") {
       p.filter.failed_only = true;
     } else if (w == "--limit") {
@@ -232,9 +247,18 @@ LogCommandResult runLogCommand(const std::vector<std::string>& args,
   if (command == "list" || command == "last") {
     p = parseFilter(words);
     if (!p.error.empty()) return trouble(p.error, true);
-    if (!p.rest.empty()) return trouble(command + " does not take " + p.rest[0], true);
+    bool any = false;
+    for (const std::string& w : p.rest) {
+      if (command == "last" && w == "--any" && !any) {
+        any = true;
+        continue;
+      }
+      return trouble(command + " does not take " + w, true);
+    }
     if (command == "last") {
       if (!p.filter.ani) return trouble("last needs --ani N", true);
+      // The unit's newest programming, unless any run of it will do.
+      if (!any && !p.filter.role) p.filter.role = RunRole::PROGRAM;
       p.filter.limit = 1;
     }
   }
@@ -248,7 +272,8 @@ LogCommandResult runLogCommand(const std::vector<std::string>& args,
     if (runs.empty()) {
       LogCommandResult r;
       r.status = LOG_NOTHING_MATCHED;
-      r.err = "no run of A.N.I. " + std::to_string(*p.filter.ani) + "\n";
+      r.err = std::string(p.filter.role == RunRole::PROGRAM ? "no program run" : "no run") +
+              " of A.N.I. " + std::to_string(*p.filter.ani) + "\n";
       return r;
     }
     std::optional<RunRecord> whole = log.find(runs[0].id);

@@ -16,11 +16,11 @@ inline constexpr int LOG_TROUBLE = 2;
 
 inline constexpr const char* LOG_USAGE =
     "usage: mrqplog list [--since DATE] [--file NAME] [--ani N] [--model M] [--failed]\n"
-    "                    [--limit N]\n"
+    "                    [--limit N] [--session ID] [--role ROLE]\n"
     "       mrqplog show ID\n"
     "       mrqplog export --csv [-o FILE] [list options]\n"
     "       mrqplog restore ID -o FILE.MQP\n"
-    "       mrqplog last --ani N\n"
+    "       mrqplog last --ani N [--any] [list options]\n"
     "       mrqplog fleet MASTER.MQP --ani LIST [--csv]\n"
     "       mrqplog report MASTER.MQP --ani LIST -o FLEET.html\n";
 

@@ -602,7 +602,19 @@ TEST_F(FleetLogTest, CtrlCBetweenRadiosEndsTheFleetCleanly) {
   for (const char* line : {"1 of 3  1001    verified", "2 of 3  1002    not programmed",
                            "3 of 3  1003    not programmed"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-  EXPECT_EQ(rows().size(), 1u);
+  // The units the fleet never came to have rows of their own, in the same session.
+  std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].outcome, RunOutcome::VERIFIED);
+  ASSERT_TRUE(all[0].session.has_value());
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(all[k].outcome, RunOutcome::NOT_REACHED);
+    EXPECT_EQ(all[k].role, RunRole::PROGRAM);
+    EXPECT_EQ(all[k].unit, 1001 + k);
+    EXPECT_EQ(all[k].session, all[0].session);
+    EXPECT_TRUE(all[k].image.empty());
+  }
 }
 
 }  // namespace

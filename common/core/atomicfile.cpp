@@ -158,6 +158,17 @@ std::string fileFailureText(int err) {
   return text.size() > 40 ? "The file system refused it." : text + ".";
 }
 
+std::string fileFailureText(int err, const std::string& path) {
+  if (err == ENOENT) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "The file does not exist.";
+  }
+  return fileFailureText(err);
+}
+
 bool saveFileAtomic(const std::string& path, std::string_view text) {
   return saveFileAtomic(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }

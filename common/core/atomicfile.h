@@ -29,5 +29,8 @@ bool nameTooLong(const std::string& path);
 // Why a file could not be saved or read, from its errno, short enough for the second line
 // of a message box: "The file name is too long.", "No permission to write here.", ...
 std::string fileFailureText(int err);
+// The same for a file that was to be read at path: a missing file in a folder that is there
+// is "The file does not exist.", not a missing folder.
+std::string fileFailureText(int err, const std::string& path);
 
 }  // namespace mrqp

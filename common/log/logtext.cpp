@@ -60,6 +60,10 @@ std::vector<std::pair<std::string, std::string>> fields(const RunRecord& r) {
       {"outcome", std::string(outcomeText(r.outcome))},
       {"verify_address", r.verify_address ? hexWord(*r.verify_address, 4) : std::string()},
       {"status", optionalText(r.status)},
+      {"role", std::string(roleText(r.role))},
+      {"session", r.session ? std::to_string(*r.session) : std::string()},
+      {"unit", optionalText(r.unit)},
+      {"ani_before", optionalText(r.ani_before)},
   };
 }
 

@@ -57,6 +57,8 @@ class RunLog {
   // file. A file that is neither empty nor the suite's log is never changed (notALog()).
   bool open(const std::string& path, bool create);
   bool isOpen() const { return db_ != nullptr; }
+  // Open, and this build may write it (opened for writing, not of a later schema).
+  bool writable() const { return db_ != nullptr && writable_; }
   void close();
 
   // A new row for the run in one transaction; sets r.id.

@@ -68,6 +68,59 @@ std::string RunRecorder::finish(int status) {
   return reason;
 }
 
+bool RunRecorder::openLog(std::string& why) {
+  why.clear();
+  if (!path_) {
+    why = "the log is off (MRQP_LOG=off).";
+    return false;
+  }
+  if (!opened_) opened_ = log_.open(*path_, true);
+  if (!opened_) {
+    why = log_.error();
+    return false;
+  }
+  if (!log_.writable()) {
+    why = "The log was made by a later version of the suite.";
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::int64_t> RunRecorder::newSession(const std::string& program,
+                                                    const std::string& master, std::string& why) {
+  why.clear();
+  if (!path_) return std::nullopt;
+  if (!openLog(why)) return std::nullopt;
+  std::optional<std::int64_t> id = log_.newSession(program, master);
+  if (!id) why = log_.error();
+  return id;
+}
+
+bool RunRecorder::confirmStored(std::string& why) {
+  why.clear();
+  if (!path_) {
+    why = "the log is off (MRQP_LOG=off).";
+    return false;
+  }
+  if (!opened_ || record_.id == 0) {
+    why = failure_.empty() ? std::string("The run has no row in the log.") : failure_;
+    return false;
+  }
+  std::optional<RunRecord> back = log_.find(record_.id);
+  if (!back) {
+    why = log_.error().empty() ? std::string("The run's row is no longer in the log.")
+                               : log_.error();
+    return false;
+  }
+  if (back->image.size() != record_.image.size() ||
+      sha256Hex(back->image) != sha256Hex(record_.image) || back->outcome != record_.outcome ||
+      back->status != record_.status) {
+    why = "The log does not give back the memory that was read.";
+    return false;
+  }
+  return true;
+}
+
 std::string fileSha256(const std::string& path) {
   // Only a regular file is read: a pipe or a device could block or never end.
   struct stat st {};

@@ -5,6 +5,7 @@
 // changes the run: finish gives the reason, which the program shows after "Run not logged:".
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,17 @@ class RunRecorder {
   std::string finish(int status);
 
   bool enabled() const { return path_.has_value(); }
+
+  // The log opened for writing now (a fleet's start, before the first radio); false with why
+  // (the log is off, cannot be written, is not a fleet log, is of a later schema).
+  bool openLog(std::string& why);
+  // A new fleet session in the log; nullopt when logging is off (why empty) or with why.
+  std::optional<std::int64_t> newSession(const std::string& program, const std::string& master,
+                                         std::string& why);
+  // Whether the finished run is stored: its row read back from the log with the outcome and
+  // status it was finished with and an image whose SHA-256 is that of the record's; false
+  // with why otherwise.
+  bool confirmStored(std::string& why);
 
  private:
   bool write();
