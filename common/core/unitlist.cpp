@@ -64,4 +64,17 @@ UnitListResult parseUnitList(std::string_view text) {
   return r;
 }
 
+std::string unitListText(const std::vector<int>& units) {
+  std::string out;
+  for (std::size_t i = 0; i < units.size();) {
+    std::size_t j = i;
+    while (j + 1 < units.size() && units[j + 1] == units[j] + 1) ++j;
+    if (!out.empty()) out += ',';
+    out += std::to_string(units[i]);
+    if (j > i) out += "-" + std::to_string(units[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace mrqp

@@ -20,4 +20,8 @@ struct UnitListResult {
 
 UnitListResult parseUnitList(std::string_view text);
 
+// The units as a list in that syntax, runs of consecutive numbers as ranges:
+// {1001, 1002, 1003, 1015} gives "1001-1003,1015".
+std::string unitListText(const std::vector<int>& units);
+
 }  // namespace mrqp

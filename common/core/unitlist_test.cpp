@@ -39,5 +39,16 @@ TEST(UnitList, RangesAndSingleUnitsInTheGivenOrderAndRefusalsWithThePosition) {
   }
 }
 
+TEST(UnitList, UnitsAsTextWithConsecutiveRunsAsRanges) {
+  const std::pair<std::vector<int>, const char*> cases[] = {
+      {{1001, 1002, 1003, 1015, 1020, 1021}, "1001-1003,1015,1020-1021"},
+      {{7}, "7"},
+      {{}, ""},
+      {{30, 2, 3, 1}, "30,2-3,1"},
+      {{5, 4}, "5,4"},
+  };
+  for (const auto& [units, text] : cases) EXPECT_EQ(unitListText(units), text);
+}
+
 }  // namespace
 }  // namespace mrqp
