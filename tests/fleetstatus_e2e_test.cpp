@@ -192,23 +192,26 @@ TEST_F(FleetStateTest, EachStateFromRealRunsAndTheCsvReadBack) {
   EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
   sim->finish();
 
-  // The runs, oldest first: 1002, 1003, 1001 and 1003's failed verify by mrqpfleet, the
-  // read of 1005 and the compare of 1006.
+  // The runs, oldest first: 1002 and 1003 by the first fleet; 1001, 1002's Skip, 1003's
+  // failed verify and its Skip, 1004's Skip by the second; the read of 1005 and the compare
+  // of 1006.
   std::vector<RunRecord> all = rows();
-  ASSERT_EQ(all.size(), 6u);
+  ASSERT_EQ(all.size(), 9u);
+  const std::vector<int> units = {1002, 1003, 1001, 1002, 1003, 1003, 1004, 1005, 1006};
+  // A read or compare outside a fleet is the unit of the A.N.I. code it found or was given.
+  for (std::size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(all[i].unit ? all[i].unit : all[i].ani, units[i]) << i;
+  const auto run = [&](std::size_t i) { return all[i].started + " " + std::to_string(all[i].id); };
   ConsoleRun fleet = console("mrqplog", {"fleet", "MASTER.MQP", "--ani", "1001-1006"});
   EXPECT_EQ(fleet.status, 1) << fleet.err;
-  const std::string id[] = {"", std::to_string(all[0].id), std::to_string(all[1].id),
-                            std::to_string(all[2].id), std::to_string(all[3].id),
-                            std::to_string(all[4].id), std::to_string(all[5].id)};
   // Each unit's line with its columns' padding taken out: unit, state, time, run, reason.
   const std::string expected_lines[] = {
-      "1001 current " + all[2].started + " " + id[3] + " programmed MASTER.MQP",
-      "1002 stale " + all[0].started + " " + id[1] + " programmed MASTER.MQP",
-      "1003 failed " + all[3].started + " " + id[4] + " verify failed at 0x",
-      "1004 never - - not in the log",
-      "1005 current " + all[4].started + " " + id[5] + " read",
-      "1006 current " + all[5].started + " " + id[6] + " compared",
+      "1001 current " + run(2) + " programmed MASTER.MQP",
+      "1002 stale " + run(0) + " programmed MASTER.MQP",
+      "1003 failed " + run(4) + " verify failed at 0x",
+      "1004 never " + run(6) + " skipped",
+      "1005 current " + run(7) + " read",
+      "1006 current " + run(8) + " compared",
   };
   std::vector<std::string> lines = squeezedLines(fleet.out);
   ASSERT_EQ(lines.size(), 8u) << fleet.out;
@@ -235,10 +238,10 @@ TEST_F(FleetStateTest, EachStateFromRealRunsAndTheCsvReadBack) {
   EXPECT_EQ(r1001[0], "1001");
   EXPECT_EQ(r1001[1], "stale");
   EXPECT_EQ(r1001[2], all[2].started);
-  EXPECT_EQ(r1001[3], id[3]);
+  EXPECT_EQ(r1001[3], std::to_string(all[2].id));
   EXPECT_EQ(r1001[4], "programmed MASTER.MQP");
   EXPECT_EQ(table.table.records[2].cells,
-            (std::vector<std::string>{"1002", "current", all[0].started, id[1],
+            (std::vector<std::string>{"1002", "current", all[0].started, std::to_string(all[0].id),
                                       "programmed MASTER.MQP"}));
   EXPECT_EQ(table.table.records[3].cells[1], "never");
 }
