@@ -8,7 +8,7 @@ namespace mrqp {
 std::string resumeLine(std::size_t held, std::size_t total) {
   const std::string of = std::to_string(held) + " of " + std::to_string(total) +
                          (total == 1 ? " unit" : " units");
-  const std::string hold = held == 1 ? " holds" : " hold";
+  const std::string hold = " hold";
   if (held == total) return of + hold + " this master already; nothing to program.";
   return of + hold + " this master already; programming the other " +
          std::to_string(total - held) + ".";

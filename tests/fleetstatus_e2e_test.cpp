@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -102,9 +103,11 @@ class FleetStateTest : public RadioProgramTest {
   std::unique_ptr<Terminal> startFleet(const std::string& args) {
     std::remove(path("out.txt").c_str());
     std::remove(path("fleet-status").c_str());
+    std::remove(path("fleet-pid").c_str());
     TerminalOptions o;
     o.argv = {"/bin/sh", "-c",
-              "(\"$0\" MASTER.MQP " + args + "; echo $? > fleet-status) | tee out.txt",
+              "(sh -c 'echo $$ > fleet-pid; exec \"$0\" \"$@\"' \"$0\" MASTER.MQP " + args +
+                  "; echo $? > fleet-status) | tee out.txt",
               binPath("mrqpfleet")};
     o.env = {{"MRQP_COM1", path("COM1")}};
     o.cwd = dir->path();
@@ -114,6 +117,31 @@ class FleetStateTest : public RadioProgramTest {
   }
   bool outputHas(const std::string& text, int times = 1, int timeout_ms = 60000) {
     return eventually([&] { return occurrences(path("out.txt"), text) >= times; }, timeout_ms);
+  }
+  // mrqpfleet's process, once it has started.
+  pid_t fleetPid() {
+    EXPECT_TRUE(eventually([&] { return fileText(path("fleet-pid")).size() > 1; }, 30000));
+    return static_cast<pid_t>(std::atoi(fileText(path("fleet-pid")).c_str()));
+  }
+  // The report's rows after its heading, read with a CSV reader.
+  std::vector<std::vector<std::string>> reportRows(const std::string& name) {
+    CsvReadResult read = readCsv(fileText(path(name)));
+    EXPECT_FALSE(read.error) << read.error->message;
+    std::vector<std::vector<std::string>> out;
+    for (const auto& record : read.table.records) out.push_back(record.cells);
+    EXPECT_FALSE(out.empty());
+    if (out.empty()) return out;
+    EXPECT_EQ(out[0], (std::vector<std::string>{"unit", "outcome", "program_run", "retries",
+                                                "backup_run"}));
+    out.erase(out.begin());
+    return out;
+  }
+  // The id of the newest row of the unit with the outcome.
+  std::string rowId(int unit, RunOutcome outcome) {
+    std::vector<RunRecord> all = rows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (it->unit == unit && it->outcome == outcome) return std::to_string(it->id);
+    return "none";
   }
   std::string fleetStatus() {
     EXPECT_TRUE(eventually([&] { return fileExists(path("fleet-status")); }, 30000))
@@ -331,6 +359,107 @@ TEST_F(FleetStateTest, DiffWithAniComparesWithTheMasterAsTheUnitHoldsIt) {
   ConsoleRun refused = console("mrqpdiff", {"--radio", "--ani", "16384", "MASTER.MQP"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "mrqpdiff: A.N.I. 16384 refused: Maximum value is 16383\n");
+}
+
+// A list in its own order, a Quit, a --resume that asks only for the units left and is ended
+// by SIGTERM at a prompt, and a --resume that finishes after a Retry: the report after each
+// end holds the closing table, read with a CSV reader.
+TEST_F(FleetStateTest, FleetListResumeAndTheReportHoweverTheFleetEnds) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusMaster()));
+  {
+    auto t = startFleet("--ani 1003,1001-1002 --report DAY.csv");
+    ASSERT_TRUE(outputHas("Connect radio 1 of 3 (A.N.I. 1003)")) << fileText(path("out.txt"));
+    startRadio({"--model", "Plus8"});
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("(A.N.I. 1003): verified")) << fileText(path("out.txt"));
+    sim->finish();
+    sim.reset();
+    ASSERT_TRUE(outputHas("Connect radio 2 of 3 (A.N.I. 1001)")) << fileText(path("out.txt"));
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("R Retry, S Skip or Q Quit")) << fileText(path("out.txt"));
+    t->type("q");
+    EXPECT_EQ(fleetStatus(), "1\n");
+  }
+  EXPECT_EQ(reportRows("DAY.csv"),
+            (std::vector<std::vector<std::string>>{
+                {"1003", "verified", rowId(1003, RunOutcome::VERIFIED), "0", ""},
+                {"1001", "no radio", rowId(1001, RunOutcome::NOT_REACHED), "0", ""},
+                {"1002", "not programmed", rowId(1002, RunOutcome::NOT_REACHED), "0", ""},
+            }));
+  {
+    auto t = startFleet("--ani 1003,1001-1002 --resume --report DAY.csv");
+    ASSERT_TRUE(outputHas("1 of 3 units hold this master already; programming the other 2.\n"))
+        << fileText(path("out.txt"));
+    ASSERT_TRUE(outputHas("Connect radio 1 of 2 (A.N.I. 1001)")) << fileText(path("out.txt"));
+    startRadio({"--model", "Plus8"});
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("(A.N.I. 1001): verified")) << fileText(path("out.txt"));
+    sim->finish();
+    sim.reset();
+    ASSERT_TRUE(outputHas("Connect radio 2 of 2 (A.N.I. 1002)")) << fileText(path("out.txt"));
+    ASSERT_EQ(::kill(fleetPid(), SIGTERM), 0);
+    EXPECT_EQ(fleetStatus(), std::to_string(128 + SIGTERM) + "\n");
+  }
+  EXPECT_EQ(occurrences(path("out.txt"), "A.N.I. 1003"), 0) << fileText(path("out.txt"));
+  EXPECT_EQ(reportRows("DAY.csv"),
+            (std::vector<std::vector<std::string>>{
+                {"1001", "verified", rowId(1001, RunOutcome::VERIFIED), "0", ""},
+                {"1002", "not programmed", "", "0", ""},
+            }));
+  {
+    auto t = startFleet("--ani 1003,1001-1002 --resume --report DAY.csv");
+    ASSERT_TRUE(outputHas("2 of 3 units hold this master already; programming the other 1.\n"))
+        << fileText(path("out.txt"));
+    ASSERT_TRUE(outputHas("Connect radio 1 of 1 (A.N.I. 1002)")) << fileText(path("out.txt"));
+    t->key("Enter");
+    ASSERT_TRUE(outputHas("R Retry, S Skip or Q Quit")) << fileText(path("out.txt"));
+    t->type("r");
+    ASSERT_TRUE(outputHas("Connect radio 1 of 1 (A.N.I. 1002)", 2)) << fileText(path("out.txt"));
+    startRadio({"--model", "Plus8"});
+    t->key("Enter");
+    EXPECT_EQ(fleetStatus(), "0\n");
+    sim->finish();
+  }
+  EXPECT_TRUE(outputHas("1 of 1  1002    1        verified")) << fileText(path("out.txt"));
+  EXPECT_EQ(reportRows("DAY.csv"),
+            (std::vector<std::vector<std::string>>{
+                {"1002", "verified", rowId(1002, RunOutcome::VERIFIED), "1", ""},
+            }));
+  // Every unit holds the master now: nothing to program, status 0, no radio asked for.
+  auto t = startFleet("--ani 1003,1001-1002 --resume");
+  EXPECT_EQ(fleetStatus(), "0\n");
+  EXPECT_EQ(fileText(path("out.txt")), "3 of 3 units hold this master already; nothing to program.\n");
+}
+
+// A report that cannot be written, --resume without a log, and a list the master's radio
+// cannot hold are refused before the first radio.
+TEST_F(FleetStateTest, FleetRefusesBeforeTheFirstRadio) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusMaster()));
+  struct Case {
+    std::vector<std::string> args;
+    const char* env_log;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--ani", "1-2", "--report", "nofolder/DAY.csv"}, nullptr,
+       "mrqpfleet: the report nofolder/DAY.csv cannot be written: "},
+      {{"--ani", "1-2", "--resume"}, "off", "mrqpfleet: --resume needs the fleet log"},
+      {{"--ani", "7,16383-16385"}, nullptr,
+       "mrqpfleet: A.N.I. 7,16383-16385 refused: unit 16384: Maximum value is 16383\n"},
+      {{"--ani", "4,1-5"}, nullptr, "unit 4 at character 3 is already in the list at character 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = {"MASTER.MQP"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.env_log) ::setenv("MRQP_LOG", c.env_log, 1);
+    ConsoleRun r = console("mrqpfleet", args);
+    ::unsetenv("MRQP_LOG");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Connect radio"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fileExists(path("mrqplog.db")));
 }
 
 }  // namespace
