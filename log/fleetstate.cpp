@@ -189,7 +189,9 @@ bool fleetStates(RunLog& log, const Personality& master, const std::vector<int>&
   MasterImages images(master);
   std::vector<RunRecord> runs;
   for (int unit : units) {
-    if (!log.unitRuns(unit, runs)) {
+    // The table needs only the runs up to the one that tells; the page needs them all.
+    const auto tells = [](const RunRecord& r) { return runBearing(r) == RunBearing::TELLS; };
+    if (!log.unitRuns(unit, runs, histories ? std::function<bool(const RunRecord&)>() : tells)) {
       error = log.error();
       return false;
     }

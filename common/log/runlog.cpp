@@ -63,6 +63,9 @@ const char* const MIGRATIONS[LOG_SCHEMA_VERSION] = {
     "ALTER TABLE runs ADD COLUMN link_address INTEGER;"
     "CREATE INDEX runs_by_unit ON runs(unit, id);"
     "CREATE INDEX runs_by_session ON runs(session, id);",
+    // 2 -> 3: the runs outside a fleet by their A.N.I. code, so that a unit's runs are read
+    // without passing over those a fleet logged for the unit of the same number.
+    "CREATE INDEX runs_outside_fleet_by_ani ON runs(ani, id) WHERE unit IS NULL;",
 };
 
 // The columns in the order every statement binds and reads them (after id).
@@ -700,7 +703,8 @@ std::optional<RunRecord> RunLog::find(std::int64_t id) {
   return r;
 }
 
-bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out) {
+bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out,
+                      const std::function<bool(const RunRecord&)>& stop_after) {
   error_.clear();
   out.clear();
   if (!db_) return false;
@@ -717,7 +721,10 @@ bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out) {
   Statement st(raw);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_bind_int(st.get(), 1, unit);
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) out.push_back(readRow(st.get()));
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    out.push_back(readRow(st.get()));
+    if (stop_after && stop_after(out.back())) return true;
+  }
   return rc == SQLITE_DONE || fail(rc);
 }
 
