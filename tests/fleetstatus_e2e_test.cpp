@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "csvfile.h"
+#include "fleetstate.h"
 #include "files.h"
 #include "personality.h"
 #include "radiotestutil.h"
@@ -460,6 +463,109 @@ TEST_F(FleetStateTest, FleetRefusesBeforeTheFirstRadio) {
     EXPECT_EQ(r.out.find("Connect radio"), std::string::npos) << r.out;
   }
   EXPECT_FALSE(fileExists(path("mrqplog.db")));
+}
+
+// The file's size in bytes; 0 when it is not there.
+long fileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// The page as a real browser renders it: headless Chromium (installed when missing, where the
+// test may install packages) dumps the DOM, read for the states and counts, with the file
+// named <script>alert(1)</script>.MQP as text and no script element; its screenshot is not
+// the blank one of an empty page; an HTML validator (tidy) finds nothing to say.
+TEST_F(FleetStateTest, ThePageAsABrowserRendersIt) {
+  const std::string chromium = "/usr/bin/chromium";
+  if (!fileExists(chromium) && ::geteuid() == 0)
+    std::system(("DEBIAN_FRONTEND=noninteractive apt-get install -y chromium > " + path("apt.log") +
+                 " 2>&1")
+                    .c_str());
+  if (!fileExists(chromium))
+    GTEST_SKIP() << "headless Chromium (Debian's chromium) is not installed and cannot be "
+                    "installed here: "
+                 << fileText(path("apt.log"));
+
+  const Personality master = plusMaster();
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master));
+  MasterImages images(master);
+  RunLog log;
+  ASSERT_TRUE(log.open(path("mrqplog.db"), true)) << log.error();
+  const auto logRun = [&](int unit, const std::string& file, RunOutcome outcome, bool altered) {
+    RunRecord r;
+    r.started = utcNowText();
+    r.user = "tech";
+    r.host = "bench1";
+    r.program = "mrqpfleet";
+    r.unit = unit;
+    r.ani = unit;
+    r.model = "Plus8";
+    r.file = file;
+    std::optional<RadioImage> image = images.imageFor(RadioModel::Plus8, 0, unit);
+    ASSERT_TRUE(image);
+    r.image.assign(image->begin(), image->end());
+    if (altered) r.image[0x40] ^= 0xFF;
+    r.outcome = outcome;
+    r.status = outcome == RunOutcome::VERIFIED ? 1 : 3;
+    ASSERT_TRUE(log.insert(r)) << log.error();
+  };
+  logRun(1001, "MASTER.MQP", RunOutcome::VERIFIED, false);
+  logRun(1002, "<script>alert(1)</script>.MQP", RunOutcome::VERIFIED, true);
+  logRun(1004, "MASTER.MQP", RunOutcome::VERIFIED, false);
+  logRun(1004, "MASTER.MQP", RunOutcome::VERIFY_FAILED, false);
+  log.close();
+
+  ConsoleRun report = console("mrqplog", {"report", "MASTER.MQP", "--ani", "1001-1004", "-o",
+                                          "FLEET.html"});
+  ASSERT_EQ(report.status, 1) << report.err;
+  ASSERT_TRUE(writeBytes(path("blank.html"), std::vector<std::uint8_t>{'<', 'p', '>'}));
+
+  const std::string browser = "cd '" + dir->path() + "' && HOME='" + dir->path() +
+                              "' timeout 120 " + chromium +
+                              " --headless --no-sandbox --disable-gpu --user-data-dir=profile"
+                              " --window-size=1000,1400 ";
+  ASSERT_EQ(std::system((browser + "--dump-dom file://" + path("FLEET.html") +
+                         " > dom.html 2> chromium.err")
+                            .c_str()),
+            0)
+      << fileText(path("chromium.err"));
+  ASSERT_EQ(std::system((browser + "--screenshot=page.png file://" + path("FLEET.html") +
+                         " 2>> chromium.err")
+                            .c_str()),
+            0)
+      << fileText(path("chromium.err"));
+  ASSERT_EQ(std::system((browser + "--screenshot=blank.png file://" + path("blank.html") +
+                         " 2>> chromium.err")
+                            .c_str()),
+            0)
+      << fileText(path("chromium.err"));
+
+  const std::string dom = fileText(path("dom.html"));
+  for (const char* state : {"<tr data-unit=\"1001\"><td>1001</td><td class=\"state current\">current",
+                            "<tr data-unit=\"1002\"><td>1002</td><td class=\"state stale\">stale",
+                            "<tr data-unit=\"1003\"><td>1003</td><td class=\"state never\">never",
+                            "<tr data-unit=\"1004\"><td>1004</td><td class=\"state failed\">failed",
+                            "id=\"count-current\">1 current<", "id=\"count-stale\">1 stale<",
+                            "id=\"count-failed\">1 failed<", "id=\"count-never\">1 never<",
+                            "&lt;script&gt;alert(1)&lt;/script&gt;.MQP"})
+    EXPECT_NE(dom.find(state), std::string::npos) << state << "\n" << dom;
+  std::string lower = dom;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(lower.find("<script"), std::string::npos) << dom;
+  EXPECT_NE(lower.find("<svg"), std::string::npos);
+  // A blank page's screenshot is one colour and packs into little; the page's holds tables,
+  // text and the chart.
+  EXPECT_GT(fileSize(path("blank.png")), 0);
+  EXPECT_GT(fileSize(path("page.png")), 4 * fileSize(path("blank.png")));
+
+  if (!fileExists("/usr/bin/tidy")) {
+    std::printf("no HTML validator (Debian's tidy) here: the page is not validated\n");
+    return;
+  }
+  const int tidy = std::system(("tidy -q -e '" + path("FLEET.html") + "' > '" + path("tidy.txt") +
+                                "' 2>&1")
+                                   .c_str());
+  EXPECT_EQ(tidy, 0) << fileText(path("tidy.txt"));
 }
 
 }  // namespace
