@@ -197,7 +197,9 @@ std::vector<DayCount> runsPerDay(const std::vector<std::vector<RunRecord>>& hist
       auto it = std::find_if(out.begin(), out.end(), [&](const DayCount& d) { return d.day == day; });
       if (it == out.end()) continue;
       ++it->runs;
-      if (!outcomeSucceeded(r.outcome)) ++it->failed;
+      // A Skip or a unit a Quit left is the technician's choice, not a failed run.
+      const bool left = r.outcome == RunOutcome::SKIPPED || r.outcome == RunOutcome::NOT_REACHED;
+      if (!outcomeSucceeded(r.outcome) && !left) ++it->failed;
     }
   }
   return out;

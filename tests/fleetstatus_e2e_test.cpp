@@ -429,9 +429,21 @@ TEST_F(FleetStateTest, FleetListResumeAndTheReportHoweverTheFleetEnds) {
                 {"1002", "verified", rowId(1002, RunOutcome::VERIFIED), "1", ""},
             }));
   // Every unit holds the master now: nothing to program, status 0, no radio asked for.
-  auto t = startFleet("--ani 1003,1001-1002 --resume");
-  EXPECT_EQ(fleetStatus(), "0\n");
-  EXPECT_EQ(fileText(path("out.txt")), "3 of 3 units hold this master already; nothing to program.\n");
+  {
+    auto t = startFleet("--ani 1003,1001-1002 --resume");
+    EXPECT_EQ(fleetStatus(), "0\n");
+    EXPECT_EQ(fileText(path("out.txt")),
+              "3 of 3 units hold this master already; nothing to program.\n");
+  }
+  // A hang-up at the first prompt leaves the report of a fleet that reached no radio.
+  auto t = startFleet("--ani 1004-1005 --report HUP.csv");
+  ASSERT_TRUE(outputHas("Connect radio 1 of 2 (A.N.I. 1004)")) << fileText(path("out.txt"));
+  ASSERT_EQ(::kill(fleetPid(), SIGHUP), 0);
+  EXPECT_EQ(fleetStatus(), std::to_string(128 + SIGHUP) + "\n");
+  EXPECT_EQ(reportRows("HUP.csv"), (std::vector<std::vector<std::string>>{
+                                       {"1004", "not programmed", "", "0", ""},
+                                       {"1005", "not programmed", "", "0", ""},
+                                   }));
 }
 
 // A report that cannot be written, --resume without a log, and a list the master's radio
