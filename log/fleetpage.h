@@ -33,8 +33,9 @@ struct FleetPageData {
 std::vector<DayCount> runsPerDay(const std::vector<std::vector<RunRecord>>& histories,
                                  const std::string& today, int days);
 
-// Text for HTML: &, <, >, " and ' as references, control characters as \n, \t or \xHH and
-// bytes that are not UTF-8 as \xHH, so that the page is valid UTF-8 whatever a name holds.
+// Text for HTML: &, <, >, " and ' as references, a backslash as \\, control characters as
+// \n, \t or \xHH and bytes that are not UTF-8 as \xHH, so that the page is valid UTF-8
+// whatever a name holds.
 std::string htmlText(std::string_view text);
 
 std::string fleetPage(const FleetPageData& data);

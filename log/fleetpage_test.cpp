@@ -12,6 +12,7 @@ TEST(FleetPage, LoggedTextIsEscapedAndValidUtf8) {
       {"two\nlines\tand\x01", "two\\nlines\\tand\\x01"},
       {"caf\xC3\xA9.MQP", "caf\xC3\xA9.MQP"},  // UTF-8 kept as it is
       {"caf\xE9.MQP", "caf\\xE9.MQP"},         // a Latin-1 byte
+      {"a\\xE9", "a\\\\xE9"},                 // a backslash, told from an escape
       {"\xC0\xAF", "\\xC0\\xAF"},              // an overlong form of '/'
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},     // a surrogate
       {"end\xE2\x82", "end\\xE2\\x82"},        // cut short

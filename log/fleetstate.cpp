@@ -218,27 +218,6 @@ std::string countsLine(const FleetCounts& c, std::size_t units) {
          std::to_string(c.failed) + " failed, " + std::to_string(c.never) + " never";
 }
 
-std::string shownText(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
 std::string fleetTable(const std::vector<UnitVerdict>& verdicts) {
   constexpr std::size_t COLUMNS = 5;
   std::vector<std::array<std::string, COLUMNS>> rows;

@@ -90,7 +90,5 @@ std::string fleetTable(const std::vector<UnitVerdict>& verdicts);
 // The heading and one row per unit, by the CSV export's rules, lines ended by CR LF.
 std::string fleetCsv(const std::vector<UnitVerdict>& verdicts);
 
-// Logged text for a line of text: control characters as \n, \t, \r or \xHH.
-std::string shownText(std::string_view text);
 
 }  // namespace mrqp

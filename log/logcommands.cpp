@@ -1,5 +1,9 @@
 #include "logcommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 
@@ -160,6 +164,34 @@ bool takeOutput(std::vector<std::string>& words, std::string& output, std::strin
   return true;
 }
 
+// A device (/dev/null, a terminal) or a named pipe: written as it is, never replaced.
+bool isDeviceOrPipe(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+// The whole text into the device or pipe; a pipe nobody reads is refused (ENXIO) rather than
+// waited for. False with errno.
+bool writeToDevice(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
+
 LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
   std::string output;
   std::string error;
@@ -184,8 +216,11 @@ LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
   }
   LogCommandResult r;
   std::string text = runsCsv(runs);
-  if (output.empty()) {
+  if (output.empty() || output == "-") {
     r.out = std::move(text);
+  } else if (isDeviceOrPipe(output)) {
+    if (!writeToDevice(output, text))
+      return trouble("cannot write " + output + ": " + fileFailureText(errno));
   } else if (!saveFileAtomic(output, text)) {
     return trouble("cannot write " + output + ": " + fileFailureText(errno));
   }

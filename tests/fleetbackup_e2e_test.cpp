@@ -71,6 +71,13 @@ bool setImmutable(const std::string& path, bool on) {
   return ok;
 }
 
+void execSqlFile(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
 std::string listRows(const std::vector<RunRecord>& runs) {
   std::string text;
   for (const RunRecord& r : runs)
@@ -353,6 +360,68 @@ TEST_F(FleetBackupTest, EachBackupIsFiledUnderItsUnitAndSkipAndQuitAreRows) {
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 6) << listed.out;
   for (const char* outcome : {"skipped", "not reached"})
     EXPECT_NE(listed.out.find(outcome), std::string::npos) << listed.out;
+}
+
+// Each message names the real cause: a file that does not exist in a folder that does, a
+// folder that does not exist, a runs table of another program.
+TEST_F(FleetBackupTest, MessagesNameTheRealCause) {
+  execSqlFile(path("other.db"),
+              "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL);"
+              "INSERT INTO runs (lap) VALUES (61.2);");
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master()));
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    const char* log;  // MRQP_LOG
+    int status;
+    std::string err;
+  } cases[] = {
+      {"mrqpcsv", {"import", "nofile.csv", "--new", "NEW.MQP"}, "off", 1,
+       "mrqpcsv: nofile.csv: cannot be read: The file does not exist.\n"},
+      {"mrqpcsv", {"export", "NOFILE.MQP"}, "off", 1,
+       "mrqpcsv: NOFILE.MQP: cannot be read: The file does not exist.\n"},
+      {"mrqplog", {"list"}, "/nonexistent/dir/log.db", 2,
+       "mrqplog: cannot open the log /nonexistent/dir/log.db: The folder does not exist.\n"},
+      {"mrqplog", {"list"}, "other.db", 2,
+       "mrqplog: cannot open the log other.db: other.db is not a fleet log.\n"},
+      {"mrqpfleet", {"NOFILE.MQP", "--ani", "1"}, "off", 2,
+       "mrqpfleet: NOFILE.MQP does not exist\n"},
+      {"mrqpfleet", {"MASTER.MQP", "--ani", "1", "--backup"}, "other.db", 2,
+       "mrqpfleet: --backup needs a fleet log that can be written: other.db is not a fleet "
+       "log.\n"},
+  };
+  TempDir logs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args[0]);
+    ::setenv("MRQP_LOG", c.log, 1);
+    ConsoleRun r = runConsoleProgram(dir->path(), c.program, c.program, c.args, logs.path());
+    ::unsetenv("MRQP_LOG");
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_FALSE(fileExists(path("NEW.MQP")));
+}
+
+// mrqpfleet's "Run not logged:" lines go to standard error, the radio's lines to standard
+// output.
+TEST_F(FleetBackupTest, RunNotLoggedGoesToStandardError) {
+  ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master()));
+  const std::string foreign = "name\r\nHale\r\n";
+  writeBytes(path("cust.db"), std::vector<std::uint8_t>(foreign.begin(), foreign.end()));
+  auto t = startFleet("--ani 5", "export MRQP_LOG=cust.db; ");
+  ASSERT_TRUE(t->started());
+  waitFor("Connect radio 1 of 1");
+  startRadio({"--model", "Plus8"});
+  t->key("Enter");
+  EXPECT_EQ(fleetStatus(), 0);
+  const std::string out = fileText(path("out.txt"));
+  const std::string err = fileText(path("err.txt"));
+  EXPECT_NE(err.find("mrqpfleet: Run not logged: cust.db is not a fleet log.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(out.find("Run not logged"), std::string::npos) << out;
+  EXPECT_NE(out.find("Fleet (not logged): MASTER.MQP, A.N.I. 5"), std::string::npos) << out;
+  EXPECT_EQ(fileText(path("cust.db")), foreign);
 }
 
 }  // namespace

@@ -423,7 +423,7 @@ TEST_F(FleetLogTest, RestoreGivesAFileThatProgramsTheSameMemory) {
 
 // Names of quotes, semicolons and bytes that are not UTF-8 are logged and exported as they
 // are; a name a spreadsheet would take for a formula is exported as text.
-TEST_F(FleetLogTest, FileNamesLoggedAndExportedUnchanged) {
+TEST_F(FleetLogTest, FileNamesLoggedUnchangedAndExportedAsUtf8) {
   const std::string odd = "O'Neil \"car\"; rm x;caf\xC3\xA9\xFF.MQP";
   const std::string formula = "=1+2.MQP";
   for (const std::string& name : {odd, formula}) {
@@ -442,12 +442,14 @@ TEST_F(FleetLogTest, FileNamesLoggedAndExportedUnchanged) {
                         dir->path());
   ASSERT_EQ(csv.status, 0) << csv.err;
   std::string text = fileText(path("runs.csv"));
-  EXPECT_NE(text.find(",\"O'Neil \"\"car\"\"; rm x;caf\xC3\xA9\xFF.MQP\","), std::string::npos);
+  // The byte that is not UTF-8 is written as \xFF, everything else as logged.
+  EXPECT_NE(text.find(",\"O'Neil \"\"car\"\"; rm x;caf\xC3\xA9\\xFF.MQP\","), std::string::npos);
   EXPECT_NE(text.find(",'=1+2.MQP,"), std::string::npos);
   ConsoleRun list = runConsoleProgram(dir->path(), "mrqplog", "mrqplog",
                                       {"list", "--file", odd}, dir->path());
   EXPECT_EQ(list.status, 0) << list.err;
-  EXPECT_NE(list.out.find(odd), std::string::npos);
+  EXPECT_NE(list.out.find("O'Neil \"car\"; rm x;caf\xC3\xA9\\xFF.MQP"), std::string::npos)
+      << list.out;
 }
 
 // Five radios, one simulator for each, the third failing its verify the first time and

@@ -16,6 +16,76 @@ std::size_t textWidth(const std::string& s) {
   return n;
 }
 
+// The length of the valid UTF-8 sequence at s[i] (no overlong form, no surrogate, at most
+// U+10FFFF); 0 when the byte there does not begin one.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+void appendHexByte(std::string& out, unsigned char c) {
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += DIGITS[c >> 4];
+  out += DIGITS[c & 15];
+}
+
+// Text as valid UTF-8: a byte that is not part of a UTF-8 character becomes \xHH and a
+// backslash \\, so that every text reads back one way; with controls set, control
+// characters (C0, DEL and C1) are escaped too (\n, \t, \r, \xHH, \u0080...).
+std::string escaped(std::string_view s, bool controls) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0) {
+      appendHexByte(out, c);
+      ++i;
+      continue;
+    }
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (controls && c == '\n') {
+      out += "\\n";
+    } else if (controls && c == '\t') {
+      out += "\\t";
+    } else if (controls && c == '\r') {
+      out += "\\r";
+    } else if (controls && (c < 0x20 || c == 0x7F)) {
+      appendHexByte(out, c);
+    } else if (controls && n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(s[i + 1]));
+      out += code;
+    } else {
+      out.append(s.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
 std::string optionalText(const std::optional<int>& v) {
   return v ? std::to_string(*v) : std::string();
 }
@@ -85,8 +155,8 @@ std::string runTable(const std::vector<RunRecord>& runs, bool narrow) {
     if (narrow && time.size() >= 16) time = time.substr(0, 10) + " " + time.substr(11, 5);
     std::string file = r.file;
     if (narrow && file.rfind('/') != std::string::npos) file = file.substr(file.rfind('/') + 1);
-    rows.push_back({std::to_string(r.id), time, std::string(operationText(r.operation)), file,
-                    r.model, optionalText(r.ani), outcomeLine(r)});
+    rows.push_back({std::to_string(r.id), time, std::string(operationText(r.operation)),
+                    shownText(file), shownText(r.model), optionalText(r.ani), outcomeLine(r)});
   }
   std::array<std::size_t, COLUMNS> width{};
   for (const auto& row : rows)
@@ -128,20 +198,24 @@ std::string runDetails(const RunRecord& r) {
       out += "questions:";
       if (r.questions.empty()) out += '\n';
       for (const Question& q : r.questions)
-        out += std::string("\n  ") + q.text + " = " + (q.answer ? "Y" : "N");
+        out += std::string("\n  ") + shownText(q.text) + " = " + (q.answer ? "Y" : "N");
       if (!r.questions.empty()) out += '\n';
       continue;
     }
-    out += name + ": " + value + '\n';
+    out += name + ": " + shownText(value) + '\n';
   }
   out += "image:";
   out += r.image.empty() ? " none\n" : "\n" + hexDump(r.image);
   return out;
 }
 
+std::string shownText(std::string_view text) { return escaped(text, true); }
+
+std::string utf8Text(std::string_view text) { return escaped(text, false); }
+
 std::string csvCell(const std::string& text) {
-  std::string cell = text;
-  if (!cell.empty() && (cell[0] == '=' || cell[0] == '+' || cell[0] == '-' || cell[0] == '@'))
+  std::string cell = utf8Text(text);
+  if (!cell.empty() && std::string_view("=+-@\t\r|").find(cell[0]) != std::string_view::npos)
     cell.insert(cell.begin(), '\'');
   if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string quoted = "\"";

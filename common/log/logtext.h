@@ -3,6 +3,7 @@
 // of one run for show, and the CSV export.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runrecord.h"
@@ -21,9 +22,17 @@ std::string runTable(const std::vector<RunRecord>& runs, bool narrow = false);
 // Every field of the run, one "name: value" line each, the image as a hex dump.
 std::string runDetails(const RunRecord& r);
 
-// One CSV cell (RFC 4180): quoted when it holds a comma, a quote, CR or LF, quotes doubled;
-// a cell beginning with =, +, - or @, which a spreadsheet would take for a formula, gets a
-// leading apostrophe so that it is shown as text.
+// Logged text as a terminal shows it safely: valid UTF-8 kept, a backslash as \\, control
+// characters as \n, \t, \r, \xHH (C1 controls as \u0080...), and bytes that are not UTF-8
+// as \xHH, so that a name never breaks a table or sends the terminal a command.
+std::string shownText(std::string_view text);
+// Logged text as valid UTF-8: bytes that are not UTF-8 as \xHH, a backslash as \\.
+std::string utf8Text(std::string_view text);
+
+// One CSV cell (RFC 4180) of valid UTF-8 (utf8Text): quoted when it holds a comma, a quote,
+// CR or LF, quotes doubled; a cell beginning with =, +, -, @, a tab, CR or |, which a
+// spreadsheet would take for a formula or a command, gets a leading apostrophe so that it
+// is shown as text.
 std::string csvCell(const std::string& text);
 // The heading and every run, lines ended by CR LF.
 std::string runsCsv(const std::vector<RunRecord>& runs);

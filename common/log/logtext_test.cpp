@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "logtext.h"
 
 namespace mrqp {
@@ -27,11 +29,60 @@ TEST(CsvCell, QuotedWhereNeededAndFormulasShownAsText) {
       {"@SUM(A1)", "'@SUM(A1)"},
       {"a=b", "a=b"},
       {"caf\xC3\xA9;x", "caf\xC3\xA9;x"},
+      // A leading tab, CR or pipe is a formula or a command to some spreadsheets.
+      {"\t=1+1", "'\t=1+1"},
+      {"\r=1", "\"'\r=1\""},
+      {"|cmd", "'|cmd"},
+      {"a|b", "a|b"},
+      // The cell is valid UTF-8 whatever the bytes: Latin-1 bytes and a backslash escaped.
+      {"caf\xE9.MQP", "caf\\xE9.MQP"},
+      {"a\\xE9", "a\\\\xE9"},
+      {"\xC3", "\\xC3"},
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate is not UTF-8
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(csvCell(c.text), c.cell);
   }
+}
+
+struct ShownCase {
+  const char* text;
+  const char* shown;
+};
+
+TEST(ShownText, ControlCharactersAndNonUtf8BytesEscaped) {
+  const ShownCase cases[] = {
+      {"FLEET.MQP", "FLEET.MQP"},
+      {"two\nlines", "two\\nlines"},
+      {"a\tb\rc", "a\\tb\\rc"},
+      {"bell\x07" "esc\x1B[2J", "bell\\x07esc\\x1B[2J"},
+      {"del\x7F", "del\\x7F"},
+      {"csi\xC2\x9B", "csi\\u009B"},  // a C1 control in UTF-8
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"caf\xE9", "caf\\xE9"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xF0\x9F\x93\xBB", "\xF0\x9F\x93\xBB"},
+      {"\xF0\x9F\x93", "\\xF0\\x9F\\x93"},  // a cut sequence
+  };
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(shownText(c.text), c.shown);
+  }
+}
+
+TEST(ShownText, ANameNeverBreaksTheTableOrTheDetails) {
+  RunRecord r;
+  r.id = 9;
+  r.started = "2026-12-26T02:52:20Z";
+  r.file = "evil\n9  2026-12-26T02:52:20Z  program  X.MQP\t.MQP";
+  r.outcome = RunOutcome::VERIFIED;
+  const std::string table = runTable({r});
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2) << table;
+  EXPECT_EQ(table.find('\t'), std::string::npos);
+  const std::string details = runDetails(r);
+  EXPECT_NE(details.find("file: evil\\n9  2026"), std::string::npos) << details;
+  EXPECT_EQ(details.find('\t'), std::string::npos);
 }
 
 TEST(RunsCsv, HeadingAndRowsEndWithCrLf) {

@@ -31,6 +31,8 @@ RunRecord run(const std::string& file, std::optional<int> ani, RunOutcome outcom
   return r;
 }
 
+void execSql(const std::string& path, const char* sql);
+
 int pragma(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -233,6 +235,19 @@ TEST_F(RunLogTest, UpdateRewritesTheRunsRow) {
   EXPECT_FALSE(back->ani);
   EXPECT_FALSE(log.find(r.id + 1));
   EXPECT_TRUE(log.error().empty());
+}
+
+// An update of a row that is no longer there (deleted by hand meanwhile) is a failure, so
+// that the run says it was not logged.
+TEST_F(RunLogTest, UpdateOfADeletedRowFails) {
+  RunLog log;
+  ASSERT_TRUE(log.open(path, true));
+  RunRecord r = run("FLEET.MQP", 1001, RunOutcome::INTERRUPTED);
+  ASSERT_TRUE(log.insert(r));
+  execSql(path, "DELETE FROM runs");
+  r.outcome = RunOutcome::VERIFIED;
+  EXPECT_FALSE(log.update(r));
+  EXPECT_EQ(log.error(), "The run's row is no longer in the log.");
 }
 
 struct FilterCase {

@@ -23,6 +23,9 @@ TEST(WriterOutcome, FollowsTheExitStatus) {
       {3, RunOutcome::TRANSFER_FAILED, RunOutcome::TRANSFER_FAILED},
       {3, RunOutcome::WRONG_MODEL, RunOutcome::WRONG_MODEL},
       {3, RunOutcome::VERIFIED, RunOutcome::TRANSFER_FAILED},
+      // Status 3 is a failed transfer or verify, whatever the run had told so far.
+      {3, RunOutcome::INTERRUPTED, RunOutcome::TRANSFER_FAILED},
+      {0, RunOutcome::INTERRUPTED, RunOutcome::CANCELLED},
       {0, RunOutcome::NO_RADIO, RunOutcome::NO_RADIO},
       {0, RunOutcome::WRONG_MODEL, RunOutcome::WRONG_MODEL},
       {0, RunOutcome::IDENTIFIED, RunOutcome::IDENTIFIED},
