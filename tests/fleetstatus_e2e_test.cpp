@@ -365,8 +365,8 @@ TEST_F(FleetStateTest, DiffWithAniComparesWithTheMasterAsTheUnitHoldsIt) {
 }
 
 // A list in its own order, a Quit, a --resume that asks only for the units left and is ended
-// by SIGTERM at a prompt, and a --resume that finishes after a Retry: the report after each
-// end holds the closing table, read with a CSV reader.
+// by SIGTERM at a prompt, a --resume that finishes after a Retry, Ctrl-C and a hang-up at a
+// prompt: the report after each end holds the closing table, read with a CSV reader.
 TEST_F(FleetStateTest, FleetListResumeAndTheReportHoweverTheFleetEnds) {
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), plusMaster()));
   {
@@ -435,6 +435,17 @@ TEST_F(FleetStateTest, FleetListResumeAndTheReportHoweverTheFleetEnds) {
     EXPECT_EQ(fileText(path("out.txt")),
               "3 of 3 units hold this master already; nothing to program.\n");
   }
+  // Ctrl-C at the first prompt ends the fleet as a Quit does, the report written.
+  {
+    auto t = startFleet("--ani 1006 --report CTRLC.csv");
+    ASSERT_TRUE(outputHas("Connect radio 1 of 1 (A.N.I. 1006)")) << fileText(path("out.txt"));
+    t->key("C-c");
+    EXPECT_EQ(fleetStatus(), "1\n");
+  }
+  EXPECT_EQ(reportRows("CTRLC.csv"),
+            (std::vector<std::vector<std::string>>{
+                {"1006", "not programmed", rowId(1006, RunOutcome::NOT_REACHED), "0", ""},
+            }));
   // A hang-up at the first prompt leaves the report of a fleet that reached no radio.
   auto t = startFleet("--ani 1004-1005 --report HUP.csv");
   ASSERT_TRUE(outputHas("Connect radio 1 of 2 (A.N.I. 1004)")) << fileText(path("out.txt"));
