@@ -88,10 +88,11 @@ const mrqp::ProgramUsage USAGE = {
     "                 [--report FILE.csv]\n",
     "Programs the master personality into one radio after another, each with its own\n"
     "A.N.I. code from LIST (1001-1010,1015), verifies each and logs each run; --backup\n"
-    "reads each radio's memory into the log first; --resume leaves out the units that\n"
-    "hold the master already; --report writes the closing table as CSV, however the\n"
-    "fleet ends. Exit status: 0 every radio verified, 1 any not, 2 a bad command line,\n"
-    "master, unit list or report file.\n",
+    "reads each radio's memory into the log first and writes no radio whose backup is\n"
+    "not stored; --resume leaves out the units that hold the master already; --report\n"
+    "writes the closing table as CSV, however the fleet ends. Exit status: 0 every radio\n"
+    "verified, 1 any not, 2 a bad command line, master, unit list or report file, or\n"
+    "--backup without a log that can be written.\n",
 };
 
 int main(int argc, char** argv) {

@@ -146,6 +146,8 @@ TEST_F(FleetBackupTest, LogThatCannotBeWrittenRefusesTheFleetBeforeTheFirstRadio
   const LogCase cases[] = {
       // The log's shared-memory file alone is 32 KiB, far above the limit.
       {"full file system", "ulimit -f 3; ", "File too large."},
+      {"full file system, no log yet", "ulimit -f 3; ",
+       "The log file cannot be written (the disk is full or the file too large)."},
       {"not a log", "export MRQP_LOG=cust.db; ", "cust.db is not a fleet log."},
       {"missing folder", "export MRQP_LOG=nofolder/mrqplog.db; ", "The folder does not exist."},
       {"log off", "export MRQP_LOG=off; ", "the log is off (MRQP_LOG=off)."},

@@ -316,8 +316,15 @@ bool RunLog::fail(int code) {
     case SQLITE_LOCKED: error_ = "The log is in use by another program."; break;
     case SQLITE_NOTADB: error_ = "The file is not a log."; break;
     case SQLITE_CORRUPT: error_ = "The log file is damaged."; break;
-    case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
+      // A write refused without an errno: a file size limit or a disk that filled meanwhile.
+      if (err == 0 && (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE ||
+                       code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_FSYNC)) {
+        error_ = "The log file cannot be written (the disk is full or the file too large).";
+        break;
+      }
+      [[fallthrough]];
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
       error_ = err != 0 ? fileFailureText(err) : std::string(sqlite3_errstr(code));
       break;
