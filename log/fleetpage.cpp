@@ -195,7 +195,8 @@ std::vector<DayCount> runsPerDay(const std::vector<std::vector<RunRecord>>& hist
     for (const RunRecord& r : runs) {
       if (r.started.size() < 10 || !counted.insert(r.id).second) continue;
       const std::string day = r.started.substr(0, 10);
-      auto it = std::find_if(out.begin(), out.end(), [&](const DayCount& d) { return d.day == day; });
+      auto it =
+          std::find_if(out.begin(), out.end(), [&](const DayCount& d) { return d.day == day; });
       if (it == out.end()) continue;
       ++it->runs;
       // A Skip or a unit a Quit left is the technician's choice, not a failed run.

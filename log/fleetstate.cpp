@@ -30,7 +30,8 @@ bool isStandardModel(RadioModel m) {
 // What the deciding run was, in the reason.
 std::string tellingReason(const RunRecord& r) {
   if (r.role == RunRole::COMPARE) return "compared";
-  if (r.operation == RunOperation::READ) return r.role == RunRole::BACKUP ? "read (backup)" : "read";
+  if (r.operation == RunOperation::READ)
+    return r.role == RunRole::BACKUP ? "read (backup)" : "read";
   return "programmed " + r.file;
 }
 

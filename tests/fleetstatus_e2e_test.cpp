@@ -164,7 +164,8 @@ TEST_F(FleetStateTest, EachStateFromRealRunsAndTheCsvReadBack) {
   {
     auto t = startFleet("--ani 1002-1003");
     for (int k = 1; k <= 2; ++k) {
-      ASSERT_TRUE(outputHas("Connect radio " + std::to_string(k) + " of 2")) << fileText(path("out.txt"));
+      ASSERT_TRUE(outputHas("Connect radio " + std::to_string(k) + " of 2"))
+          << fileText(path("out.txt"));
       startRadio({"--model", "Plus8"});
       t->key("Enter");
       ASSERT_TRUE(outputHas("(A.N.I. " + std::to_string(1001 + k) + "): verified"))
@@ -564,13 +565,14 @@ TEST_F(FleetStateTest, ThePageAsABrowserRendersIt) {
       << fileText(path("chromium.err"));
 
   const std::string dom = fileText(path("dom.html"));
-  for (const char* state : {"<tr data-unit=\"1001\"><td>1001</td><td class=\"state current\">current",
-                            "<tr data-unit=\"1002\"><td>1002</td><td class=\"state stale\">stale",
-                            "<tr data-unit=\"1003\"><td>1003</td><td class=\"state never\">never",
-                            "<tr data-unit=\"1004\"><td>1004</td><td class=\"state failed\">failed",
-                            "id=\"count-current\">1 current<", "id=\"count-stale\">1 stale<",
-                            "id=\"count-failed\">1 failed<", "id=\"count-never\">1 never<",
-                            "&lt;script&gt;alert(1)&lt;/script&gt;.MQP"})
+  for (const char* state :
+       {"<tr data-unit=\"1001\"><td>1001</td><td class=\"state current\">current",
+        "<tr data-unit=\"1002\"><td>1002</td><td class=\"state stale\">stale",
+        "<tr data-unit=\"1003\"><td>1003</td><td class=\"state never\">never",
+        "<tr data-unit=\"1004\"><td>1004</td><td class=\"state failed\">failed",
+        "id=\"count-current\">1 current<", "id=\"count-stale\">1 stale<",
+        "id=\"count-failed\">1 failed<", "id=\"count-never\">1 never<",
+        "&lt;script&gt;alert(1)&lt;/script&gt;.MQP"})
     EXPECT_NE(dom.find(state), std::string::npos) << state << "\n" << dom;
   std::string lower = dom;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
