@@ -30,8 +30,7 @@ class ConsoleReaderUi final : public ReaderUi {
 
 }  // namespace
 
-std::optional<Personality> readRadioRecord(int port, std::string& error, bool& link_lost) {
-  link_lost = false;
+std::optional<Personality> readRadioRecord(int port, std::string& error, ReaderState* kept) {
   SerialPort serial;
   if (serial.openPort(port) == 0) {
     error = serial.errorText();
@@ -39,13 +38,13 @@ std::optional<Personality> readRadioRecord(int port, std::string& error, bool& l
   }
   ConsoleReaderUi ui;
   RadioLink link(serial, ui);
-  ReaderState state;
+  ReaderState own;
+  ReaderState& state = kept ? *kept : own;
   const bool read = readRadioMemory(state, link, serial, ui);
   closeReaderLink(link, serial);
   serial.closePort();
   if (!read) {
-    link_lost = state.link_lost;
-    error = link_lost ? "the radio was not read whole" : "the radio was not read";
+    error = state.link_lost ? "the radio was not read whole" : "the radio was not read";
     return std::nullopt;
   }
   return state.record;

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "personality.h"
+#include "reader.h"
 
 namespace mrqp {
 
 // Reads the radio on COM port (1 or 2, the devices MRQP_COM1 and MRQP_COM2) and decodes it
 // as mrqprd would save it. nullopt with the reason in error when the port cannot be opened or
-// the radio is not read whole; link_lost tells a port that went away during the read.
-std::optional<Personality> readRadioRecord(int port, std::string& error, bool& link_lost);
+// the radio is not read whole; the state's link_lost then tells a port that went away during
+// the read. When kept is given, the reader's state (identification, the memory as received,
+// link_lost) is left there for the log, whether or not the read went through.
+std::optional<Personality> readRadioRecord(int port, std::string& error,
+                                           ReaderState* kept = nullptr);
 
 }  // namespace mrqp

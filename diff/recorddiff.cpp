@@ -1,6 +1,7 @@
 #include "recorddiff.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <tuple>
 
@@ -121,6 +122,20 @@ std::optional<DiffArgs> parseDiffArgs(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       d.port = value[0] - '0';
+    } else if (a == "--ani") {
+      if (i + 1 >= args.size()) {
+        error = "--ani needs a unit number";
+        return std::nullopt;
+      }
+      const std::string& value = args[++i];
+      int n = 0;
+      const char* end = value.data() + value.size();
+      auto [p, ec] = std::from_chars(value.data(), end, n);
+      if (value.empty() || ec != std::errc() || p != end || n < 0) {
+        error = "--ani needs a unit number, not " + value;
+        return std::nullopt;
+      }
+      d.ani = n;
     } else if (a.size() > 1 && a[0] == '-') {  // a file named so is given as ./-x
       error = "unknown option " + a;
       return std::nullopt;
@@ -130,6 +145,10 @@ std::optional<DiffArgs> parseDiffArgs(const std::vector<std::string>& args, std:
   }
   if (d.port != 0 && !d.radio) {
     error = "--port goes with --radio";
+    return std::nullopt;
+  }
+  if (d.ani && !d.radio) {
+    error = "--ani goes with --radio";
     return std::nullopt;
   }
   const std::size_t wanted = d.radio ? 1 : 2;

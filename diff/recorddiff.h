@@ -52,6 +52,8 @@ struct DiffArgs {
   bool radio = false;   // --radio: compare with the radio on the port
   int port = 0;         // --port 1|2, 0: the folder's mrqp.ovr
   bool all = false;     // --all
+  // --ani N (with --radio): the radio is compared with the file as unit N must hold it
+  std::optional<int> ani;
 };
 
 // The arguments after the program name; nullopt with the reason in error when they do not

@@ -148,13 +148,13 @@ struct ArgsCase {
   DiffArgs expected;
 };
 
-TEST(DiffArgsParse, FilesRadioPortAndAll) {
+TEST(DiffArgsParse, FilesRadioPortAniAndAll) {
   const ArgsCase cases[] = {
-      {{"A.MQP", "B.MQP"}, true, {"A.MQP", "B.MQP", false, 0, false}},
-      {{"--all", "A.MQP", "B.MQP"}, true, {"A.MQP", "B.MQP", false, 0, true}},
-      {{"--radio", "A.MQP"}, true, {"A.MQP", "", true, 0, false}},
-      {{"--radio", "--port", "2", "A.MQP", "--all"}, true, {"A.MQP", "", true, 2, true}},
-      {{"--radio", "--port=1", "A.MQP"}, true, {"A.MQP", "", true, 1, false}},
+      {{"A.MQP", "B.MQP"}, true, {"A.MQP", "B.MQP", false, 0, false, {}}},
+      {{"--all", "A.MQP", "B.MQP"}, true, {"A.MQP", "B.MQP", false, 0, true, {}}},
+      {{"--radio", "A.MQP"}, true, {"A.MQP", "", true, 0, false, {}}},
+      {{"--radio", "--port", "2", "A.MQP", "--all"}, true, {"A.MQP", "", true, 2, true, {}}},
+      {{"--radio", "--port=1", "A.MQP"}, true, {"A.MQP", "", true, 1, false, {}}},
       {{"A.MQP"}, false, {}},
       {{"A.MQP", "B.MQP", "C.MQP"}, false, {}},
       {{"--radio", "A.MQP", "B.MQP"}, false, {}},
@@ -164,6 +164,12 @@ TEST(DiffArgsParse, FilesRadioPortAndAll) {
       {{"--color", "A.MQP", "B.MQP"}, false, {}},
       {{"-x", "A.MQP"}, false, {}},  // an option, not a file named "-x"
       {{"A.MQP", "B.MQP", "-a"}, false, {}},
+      {{"--radio", "--ani", "1007", "A.MQP"}, true, {"A.MQP", "", true, 0, false, 1007}},
+      {{"--radio", "A.MQP", "--ani", "0"}, true, {"A.MQP", "", true, 0, false, 0}},
+      {{"--ani", "1007", "A.MQP", "B.MQP"}, false, {}},
+      {{"--radio", "A.MQP", "--ani"}, false, {}},
+      {{"--radio", "--ani", "10x", "A.MQP"}, false, {}},
+      {{"--radio", "--ani", "-3", "A.MQP"}, false, {}},
   };
   for (const ArgsCase& k : cases) {
     SCOPED_TRACE(k.args.size() > 1 ? k.args[0] + " " + k.args[1] : k.args[0]);
@@ -179,6 +185,7 @@ TEST(DiffArgsParse, FilesRadioPortAndAll) {
     EXPECT_EQ(d->radio, k.expected.radio);
     EXPECT_EQ(d->port, k.expected.port);
     EXPECT_EQ(d->all, k.expected.all);
+    EXPECT_EQ(d->ani, k.expected.ani);
   }
 }
 

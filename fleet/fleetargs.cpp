@@ -1,22 +1,9 @@
 #include "fleetargs.h"
 
-#include <charconv>
-
 #include "optionchecks.h"
+#include "unitlist.h"
 
 namespace mrqp {
-
-namespace {
-
-std::optional<int> numberFrom(std::string_view text) {
-  int v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || v < 0) return std::nullopt;
-  return v;
-}
-
-}  // namespace
 
 FleetArgsResult parseFleetArgs(const std::vector<std::string>& words) {
   FleetArgsResult r;
@@ -38,19 +25,23 @@ FleetArgsResult parseFleetArgs(const std::vector<std::string>& words) {
         a.port = v == "1" ? 1 : 2;
         continue;
       }
-      std::size_t dash = v.find('-');
-      std::optional<int> first = numberFrom(std::string_view(v).substr(0, dash));
-      std::optional<int> last =
-          dash == std::string::npos ? first : numberFrom(std::string_view(v).substr(dash + 1));
-      if (!first || !last || *last < *first) {
-        r.error = "--ani takes FIRST-LAST, the first no larger than the last: " + v;
+      UnitListResult list = parseUnitList(v);
+      if (!list.error.empty()) {
+        r.error = "--ani " + v + ": " + list.error;
         return r;
       }
-      a.first_ani = *first;
-      a.last_ani = *last;
+      a.units = std::move(list.units);
       have_range = true;
     } else if (w == "--backup") {
       a.backup = true;
+    } else if (w == "--resume") {
+      a.resume = true;
+    } else if (w == "--report") {
+      if (i + 1 >= words.size() || words[i + 1].empty()) {
+        r.error = "--report needs a file name";
+        return r;
+      }
+      a.report = words[++i];
     } else if (w.rfind("--", 0) == 0) {
       r.error = "unknown option " + w;
       return r;
@@ -66,20 +57,20 @@ FleetArgsResult parseFleetArgs(const std::vector<std::string>& words) {
     return r;
   }
   if (!have_range) {
-    r.error = "no unit numbers (--ani FIRST-LAST)";
+    r.error = "no unit numbers (--ani LIST)";
     return r;
   }
   r.args = a;
   return r;
 }
 
-std::string checkUnitRange(const Personality& master, int first, int last) {
+std::string checkUnits(const Personality& master, const std::vector<int>& units) {
   Verdict available = aniAvailable(master);
   if (!available.accepted) return std::string(available.message);
-  if (first < 1) return "A.N.I. codes start at 1";
-  if (last > 65535) return std::string(MSG_ANI_CODE_MAX);
-  Verdict code = aniCodeCheck(static_cast<std::uint16_t>(last));
-  if (!code.accepted) return std::string(code.message);
+  for (int unit : units) {
+    Verdict code = aniCodeCheck(static_cast<std::uint16_t>(unit));
+    if (!code.accepted) return "unit " + std::to_string(unit) + ": " + std::string(code.message);
+  }
   return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// mrqpfleet's command line: MASTER.MQP --ani FIRST-LAST [--port 1|2] [--backup], and the
-// check of the unit numbers against what the master's radio can hold.
+// mrqpfleet's command line: MASTER.MQP --ani LIST [--port 1|2] [--backup] [--resume]
+// [--report FILE.csv], and the check of the unit numbers against what the master's radio can
+// hold.
 
 #include <optional>
 #include <string>
@@ -12,10 +13,11 @@ namespace mrqp {
 
 struct FleetArgs {
   std::string master;
-  int first_ani = 0;
-  int last_ani = 0;
+  std::vector<int> units;  // the A.N.I. codes, in the order given (1001-1010,1015)
   std::optional<int> port;  // 1 or 2; none: the settings file's port
   bool backup = false;
+  bool resume = false;     // leave out the units that hold the master already
+  std::string report;      // the closing table as CSV; empty for none
 };
 
 struct FleetArgsResult {
@@ -25,9 +27,10 @@ struct FleetArgsResult {
 
 FleetArgsResult parseFleetArgs(const std::vector<std::string>& words);
 
-// Empty when every unit number of the range is an A.N.I. code the master's radio can hold;
-// else why not (the A.N.I. screen's rules: a radio with A.N.I., codes 1 to 16383).
-std::string checkUnitRange(const Personality& master, int first, int last);
+// Empty when every unit number is an A.N.I. code the master's radio can hold; else why not,
+// naming the first unit refused (the A.N.I. screen's rules: a radio with A.N.I., codes 1 to
+// 16383).
+std::string checkUnits(const Personality& master, const std::vector<int>& units);
 
 // "Connect radio 7 of 30 (A.N.I. 1007) and press Enter"
 std::string connectPrompt(int index, int count, int ani);

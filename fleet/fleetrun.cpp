@@ -7,6 +7,8 @@
 #include <map>
 
 #include "dispatch.h"
+#include "logtext.h"
+#include "unitlist.h"
 #include "encoder.h"
 #include "reader.h"
 #include "readerlog.h"
@@ -110,6 +112,12 @@ void tellNotLogged(FleetConsole& console, const std::string& why) {
   if (!why.empty()) console.problem(std::string(MSG_RUN_NOT_LOGGED) + " " + why);
 }
 
+// The id of the recorder's run when it is in the log.
+std::optional<std::int64_t> loggedId(RunRecorder& recorder) {
+  const std::int64_t id = recorder.record().id;
+  return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
 // The fleet's part of every row: the session and the unit.
 void markFleetRun(RunRecorder& recorder, std::optional<std::int64_t> session, int unit) {
   recorder.record().session = session;
@@ -158,6 +166,7 @@ void logUnitLeft(const FleetArgs& args, FleetUnit& unit, RunOutcome outcome,
   recorder.record().ani = unit.ani;
   recorder.record().outcome = outcome;
   tellNotLogged(console, recorder.finish(WT_NOT_ATTEMPTED));
+  unit.program_run = loggedId(recorder);
 }
 
 struct FleetState {
@@ -224,11 +233,13 @@ void programUnit(const FleetArgs& args, const Personality& master, int index, in
   unit.outcome = r.outcome;
   unit.verify_address = r.verify_address;
   unit.link_address = r.link_address;
+  unit.program_run = loggedId(recorder);
 }
 
 }  // namespace
 
 std::string unitOutcomeText(const FleetUnit& unit) {
+  if (unit.in_progress) return "interrupted";
   if (!unit.reached) return "not programmed";
   if (unit.backup_failed && !unit.backup_reason.empty())
     return "backup not stored: " + unit.backup_reason;
@@ -246,15 +257,24 @@ std::string unitOutcomeText(const FleetUnit& unit) {
   return text;
 }
 
-FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetConsole& console,
-                     FleetPorts& ports, RunRecorder& recorder) {
+FleetResult fleetUnits(const FleetArgs& args) {
   FleetResult result;
-  const int count = args.last_ani - args.first_ani + 1;
-  for (int i = 0; i < count; ++i) {
+  for (int ani : args.units) {
     FleetUnit unit;
-    unit.ani = args.first_ani + i;
+    unit.ani = ani;
     result.units.push_back(unit);
   }
+  return result;
+}
+
+FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetConsole& console,
+                     FleetPorts& ports, RunRecorder& recorder,
+                     const std::function<void(const FleetResult&)>& changed) {
+  FleetResult result = fleetUnits(args);
+  const int count = static_cast<int>(result.units.size());
+  const auto tell = [&] {
+    if (changed) changed(result);
+  };
   // A backup that cannot be stored would leave every radio unprotected: refused at once.
   std::string why;
   if (args.backup && !recorder.openLog(why)) {
@@ -278,6 +298,8 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
       unit.reached = true;
       unit.backup_failed = false;
       unit.backup_reason.clear();
+      unit.in_progress = true;
+      tell();
       std::string open_why;
       if (!ports.open(open_why)) {
         console.line(std::string(MSG_COMM_INIT_FAILED) + " " + open_why);
@@ -286,8 +308,10 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
         std::optional<int> ani_before;
         Backup backup = Backup::STORED;
         std::string backup_why;
-        if (args.backup)
+        if (args.backup) {
           backup = backUpRadio(console, ports, recorder, fs.session, unit, ani_before, backup_why);
+          unit.backup_run = loggedId(recorder);
+        }
         if (backup == Backup::STORED) {
           programUnit(args, master, i + 1, count, unit, fs, console, ports, recorder, ani_before);
         } else {
@@ -297,6 +321,8 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
         }
         ports.close();
       }
+      unit.in_progress = false;
+      tell();
       console.line("Radio " + std::to_string(i + 1) + " of " + std::to_string(count) +
                    " (A.N.I. " + std::to_string(unit.ani) + "): " + unitOutcomeText(unit));
       if (unit.outcome == RunOutcome::VERIFIED && !unit.backup_failed) break;
@@ -305,7 +331,10 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
         console.line(MSG_RETRY_SKIP_QUIT);
         k = console.key("rsq");
       }
-      if (k == 'r') continue;
+      if (k == 'r') {
+        ++unit.retries;
+        continue;
+      }
       if (k == 's') {
         unit.skipped = true;
         logUnitLeft(args, unit, RunOutcome::SKIPPED, fs.session, console, ports, recorder);
@@ -314,6 +343,7 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
         fs.quit = true;
         logUnitLeft(args, unit, RunOutcome::NOT_REACHED, fs.session, console, ports, recorder);
       }
+      tell();
       break;
     }
   }
@@ -329,8 +359,7 @@ FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetCons
 }
 
 std::string fleetStartLine(const FleetArgs& args, std::optional<std::int64_t> session) {
-  std::string range = std::to_string(args.first_ani);
-  if (args.last_ani != args.first_ani) range += "-" + std::to_string(args.last_ani);
+  const std::string range = unitListText(args.units);
   return (session ? "Fleet session " + std::to_string(*session) : std::string("Fleet (not logged)")) +
          ": " + args.master + ", A.N.I. " + range;
 }
@@ -347,22 +376,34 @@ std::string fleetEndLine(const FleetResult& result) {
 
 std::string fleetSummary(const FleetResult& result) {
   const std::string count = std::to_string(result.units.size());
-  std::vector<std::array<std::string, 3>> rows;
-  rows.push_back({"UNIT", "A.N.I.", "OUTCOME"});
+  constexpr std::size_t COLUMNS = 4;
+  std::vector<std::array<std::string, COLUMNS>> rows;
+  rows.push_back({"UNIT", "A.N.I.", "RETRIES", "OUTCOME"});
   for (std::size_t i = 0; i < result.units.size(); ++i) {
     const FleetUnit& u = result.units[i];
     rows.push_back({std::to_string(i + 1) + " of " + count, std::to_string(u.ani),
-                    unitOutcomeText(u)});
+                    std::to_string(u.retries), unitOutcomeText(u)});
   }
-  std::size_t w0 = 0, w1 = 0;
-  for (const auto& row : rows) {
-    w0 = std::max(w0, row[0].size());
-    w1 = std::max(w1, row[1].size());
-  }
+  std::array<std::size_t, COLUMNS> width{};
+  for (const auto& row : rows)
+    for (std::size_t c = 0; c < COLUMNS; ++c) width[c] = std::max(width[c], row[c].size());
   std::string out;
   for (const auto& row : rows) {
-    out += row[0] + std::string(w0 - row[0].size() + 2, ' ') + row[1] +
-           std::string(w1 - row[1].size() + 2, ' ') + row[2] + '\n';
+    for (std::size_t c = 0; c + 1 < COLUMNS; ++c)
+      out += row[c] + std::string(width[c] - row[c].size() + 2, ' ');
+    out += row[COLUMNS - 1] + '\n';
+  }
+  return out;
+}
+
+std::string fleetReportCsv(const FleetResult& result) {
+  const auto id = [](const std::optional<std::int64_t>& v) {
+    return v ? std::to_string(*v) : std::string();
+  };
+  std::string out = "unit,outcome,program_run,retries,backup_run\r\n";
+  for (const FleetUnit& u : result.units) {
+    out += std::to_string(u.ani) + "," + csvCell(unitOutcomeText(u)) + "," + id(u.program_run) +
+           "," + std::to_string(u.retries) + "," + id(u.backup_run) + "\r\n";
   }
   return out;
 }

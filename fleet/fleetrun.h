@@ -5,6 +5,7 @@
 // Skip or Quit, and the end gives a table of every unit.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,14 @@ struct FleetUnit {
   bool skipped = false;
   std::optional<int> verify_address;
   std::optional<int> link_address;  // a lost link: the last block sent or received
+  // The radio is being backed up or programmed now: a fleet ended meanwhile leaves it
+  // interrupted.
+  bool in_progress = false;
+  int retries = 0;  // how often R was chosen for this radio
+  // The unit's last row of the program role (an attempt, or its Skip or Quit) and its last
+  // backup, as logged; none when not logged.
+  std::optional<std::int64_t> program_run;
+  std::optional<std::int64_t> backup_run;
 };
 
 struct FleetResult {
@@ -78,11 +87,21 @@ struct FleetResult {
 // that cannot be written refuses the fleet before the first radio, and no radio is written
 // before its backup is stored. Every unit leaves rows in the log: its runs, and a row of its
 // own when it was skipped or not reached.
+// changed, when given, is called with the result so far whenever a unit's outcome may have
+// changed: as a radio is taken on (the unit then in progress) and once its outcome is known.
 FleetResult runFleet(const FleetArgs& args, const Personality& master, FleetConsole& console,
-                     FleetPorts& ports, RunRecorder& recorder);
+                     FleetPorts& ports, RunRecorder& recorder,
+                     const std::function<void(const FleetResult&)>& changed = {});
 
-// The summary: one line per unit, "UNIT  A.N.I.  OUTCOME".
+// The units of args, none reached yet.
+FleetResult fleetUnits(const FleetArgs& args);
+
+// The summary: one line per unit, "UNIT  A.N.I.  RETRIES  OUTCOME".
 std::string fleetSummary(const FleetResult& result);
+
+// The closing table as CSV (the export's rules, lines ended by CR LF): unit, outcome, the
+// program run's id, retries, the backup run's id.
+std::string fleetReportCsv(const FleetResult& result);
 
 // The fleet's first line, "Fleet session 12: MASTER.MQP, A.N.I. 1001-1005" (without a
 // session "Fleet (not logged): ..."), and its last, "Fleet session 12 ended: 4 of 5 radios

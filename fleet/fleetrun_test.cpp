@@ -149,8 +149,7 @@ class FleetRunTest : public ::testing::Test {
   FleetArgs args(int first, int last, bool backup = false) {
     FleetArgs a;
     a.master = "MASTER.MQP";
-    a.first_ani = first;
-    a.last_ani = last;
+    for (int unit = first; unit <= last; ++unit) a.units.push_back(unit);
     a.backup = backup;
     return a;
   }

@@ -1,6 +1,6 @@
 // mrqpfleet: programs one master personality into a fleet of radios, one after another,
 // each with its own A.N.I. code.
-//   mrqpfleet MASTER.MQP --ani FIRST-LAST [--port 1|2] [--backup]
+//   mrqpfleet MASTER.MQP --ani LIST [--port 1|2] [--backup] [--resume] [--report FILE.csv]
 
 #include <unistd.h>
 
@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "atomicfile.h"
 #include "consolekeys.h"
 #include "fleetargs.h"
+#include "fleetresume.h"
 #include "fleetrun.h"
 #include "personality.h"
 #include "progargs.h"
 #include "runrecorder.h"
 #include "serialport.h"
+#include "unitlist.h"
 
 namespace {
 
@@ -81,12 +84,15 @@ class SerialFleetPorts final : public mrqp::FleetPorts {
 
 const mrqp::ProgramUsage USAGE = {
     "mrqpfleet",
-    "usage: mrqpfleet MASTER.MQP --ani FIRST-LAST [--port 1|2] [--backup]\n",
+    "usage: mrqpfleet MASTER.MQP --ani LIST [--port 1|2] [--backup] [--resume]\n"
+    "                 [--report FILE.csv]\n",
     "Programs the master personality into one radio after another, each with its own\n"
-    "A.N.I. code from FIRST to LAST, verifies each and logs each run; --backup reads each\n"
-    "radio's memory into the log first and writes no radio whose backup is not stored.\n"
-    "Exit status: 0 every radio verified, 1 any not, 2 a bad command line, master or unit\n"
-    "range, or --backup without a log that can be written.\n",
+    "A.N.I. code from LIST (1001-1010,1015), verifies each and logs each run; --backup\n"
+    "reads each radio's memory into the log first and writes no radio whose backup is\n"
+    "not stored; --resume leaves out the units that hold the master already; --report\n"
+    "writes the closing table as CSV, however the fleet ends. Exit status: 0 every radio\n"
+    "verified, 1 any not, 2 a bad command line, master, unit list or report file, or\n"
+    "--backup without a log that can be written.\n",
 };
 
 int main(int argc, char** argv) {
@@ -107,16 +113,54 @@ int main(int argc, char** argv) {
                  args.master.c_str());
     return mrqp::FLEET_TROUBLE;
   }
-  const std::string refused = mrqp::checkUnitRange(master, args.first_ani, args.last_ani);
+  const std::string refused = mrqp::checkUnits(master, args.units);
   if (!refused.empty()) {
-    std::fprintf(stderr, "mrqpfleet: A.N.I. %d-%d refused: %s\n", args.first_ani,
-                 args.last_ani, refused.c_str());
+    std::fprintf(stderr, "mrqpfleet: A.N.I. %s refused: %s\n",
+                 mrqp::unitListText(args.units).c_str(), refused.c_str());
     return mrqp::FLEET_TROUBLE;
   }
+  mrqp::FleetArgs run_args = args;
+  std::string resume_line;
+  if (args.resume) {
+    mrqp::ResumePlan plan = mrqp::resumePlan(mrqp::logPathFromEnvironment(), master, args.units);
+    if (!plan.error.empty()) {
+      std::fprintf(stderr, "mrqpfleet: %s\n", plan.error.c_str());
+      return mrqp::FLEET_TROUBLE;
+    }
+    run_args.units = plan.units;
+    resume_line = plan.line;
+  }
+  // The closing table on disk from the start and after every change, so that it stands
+  // however the fleet ends (Quit, Ctrl-C, a termination or hang-up signal); a report that
+  // cannot be written refuses the fleet before the first radio.
+  std::string report_failure;
+  const auto writeReport = [&](const mrqp::FleetResult& r) {
+    if (args.report.empty()) return true;
+    if (mrqp::saveFileAtomic(args.report, mrqp::fleetReportCsv(r))) return true;
+    report_failure = mrqp::fileFailureText(errno, args.report);
+    return false;
+  };
+  if (!writeReport(mrqp::fleetUnits(run_args))) {
+    std::fprintf(stderr, "mrqpfleet: the report %s cannot be written: %s\n", args.report.c_str(),
+                 report_failure.c_str());
+    return mrqp::FLEET_TROUBLE;
+  }
+  if (!resume_line.empty()) {
+    std::printf("%s\n", resume_line.c_str());
+    std::fflush(stdout);
+  }
+  if (run_args.units.empty()) return mrqp::FLEET_ALL_VERIFIED;
   TerminalConsole console;
   SerialFleetPorts ports(args.port ? *args.port : mrqp::radioProgramComPort());
   mrqp::RunRecorder recorder;
-  mrqp::FleetResult result = mrqp::runFleet(args, master, console, ports, recorder);
+  bool report_lost = false;
+  mrqp::FleetResult result =
+      mrqp::runFleet(run_args, master, console, ports, recorder, [&](const mrqp::FleetResult& r) {
+        if (!writeReport(r) && !report_lost) {
+          report_lost = true;
+          console.problem("Report not written: " + report_failure);
+        }
+      });
   if (!result.refused.empty()) {
     std::fprintf(stderr, "mrqpfleet: %s\n", result.refused.c_str());
     return result.status;
@@ -125,5 +169,10 @@ int main(int argc, char** argv) {
   std::string summary = mrqp::fleetSummary(result);
   std::fputs(summary.c_str(), stdout);
   console.line(mrqp::fleetEndLine(result));
+  if (!writeReport(result)) {
+    std::fprintf(stderr, "mrqpfleet: the report %s cannot be written: %s\n", args.report.c_str(),
+                 report_failure.c_str());
+    return mrqp::FLEET_TROUBLE;
+  }
   return result.status;
 }

@@ -10,6 +10,7 @@
 #include "atomicfile.h"
 #include "decoder.h"
 #include "files.h"
+#include "fleetcommand.h"
 #include "logtext.h"
 #include "personality.h"
 #include "runlog.h"
@@ -273,6 +274,7 @@ LogCommandResult runLogCommand(const std::vector<std::string>& args,
   if (args.empty()) return trouble("no command", true);
   const std::string& command = args[0];
   std::vector<std::string> words(args.begin() + 1, args.end());
+  if (command == "fleet" || command == "report") return runFleetCommand(command, words, log_path);
   if (command != "list" && command != "show" && command != "export" && command != "restore" &&
       command != "last")
     return trouble("unknown command " + command, true);

@@ -1,7 +1,8 @@
 #pragma once
 // mrqplog's commands over the fleet log: list, show, export, restore and last. Each gives
 // its exit status: 0 done, 1 nothing matched, 2 trouble (a bad command line, no log, a file
-// that cannot be written).
+// that cannot be written). fleet and report (fleetcommand.h) give 0 when every unit holds
+// the master and 1 when one does not.
 
 #include <optional>
 #include <string>
@@ -19,7 +20,9 @@ inline constexpr const char* LOG_USAGE =
     "       mrqplog show ID\n"
     "       mrqplog export --csv [-o FILE] [list options]\n"
     "       mrqplog restore ID -o FILE.MQP\n"
-    "       mrqplog last --ani N [--any] [list options]\n";
+    "       mrqplog last --ani N [--any] [list options]\n"
+    "       mrqplog fleet MASTER.MQP --ani LIST [--csv]\n"
+    "       mrqplog report MASTER.MQP --ani LIST -o FLEET.html\n";
 
 struct LogCommandResult {
   int status = LOG_TROUBLE;

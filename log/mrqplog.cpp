@@ -1,4 +1,5 @@
-// mrqplog: lists, shows, exports and restores the runs of the fleet log.
+// mrqplog: lists, shows, exports and restores the runs of the fleet log, and tells the
+// fleet's state for a master as a table, CSV or a page to print.
 
 #include <cstdio>
 #include <optional>
@@ -13,8 +14,11 @@ const mrqp::ProgramUsage USAGE = {
     "mrqplog",
     mrqp::LOG_USAGE,
     "Lists, shows, exports (CSV) and restores the runs of mrqpwt and mrqprd kept in the\n"
-    "fleet log: mrqplog.db in the working folder, or the file MRQP_LOG names.\n"
-    "Exit status: 0 done, 1 nothing matched, 2 trouble.\n",
+    "fleet log: mrqplog.db in the working folder, or the file MRQP_LOG names. fleet tells\n"
+    "for each unit of LIST (1001-1010,1015) whether its radio holds MASTER.MQP (current,\n"
+    "stale, failed or never); report writes the same as an HTML page to print.\n"
+    "Exit status: 0 done (fleet, report: every unit current), 1 nothing matched (fleet,\n"
+    "report: a unit not current), 2 trouble.\n",
 };
 
 int main(int argc, char** argv) {

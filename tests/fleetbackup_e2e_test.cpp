@@ -227,7 +227,7 @@ TEST_F(FleetBackupTest, BackupNotStoredLeavesTheRadioUnwrittenAndAsksRetrySkipOr
   EXPECT_EQ(sim->memory(), before);
   for (const std::string& c : sim->commands()) EXPECT_NE(c.substr(0, 2), "G1") << c;
   const std::string out = fileText(path("out.txt"));
-  EXPECT_NE(out.find("1 of 1  1001    backup not stored:"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 1  1001    0        backup not stored:"), std::string::npos) << out;
   EXPECT_NE(out.find("ended: 0 of 1 radios verified."), std::string::npos) << out;
   // The Skip is in the log; the backup that was not stored is not.
   std::vector<RunRecord> all = rows();

@@ -496,8 +496,8 @@ TEST_F(FleetLogTest, FleetOfFiveWithARetry) {
       << fileText(out);
   EXPECT_EQ(fileText(path("fleet-status")), "0\n");
   const std::string text = fileText(out);
-  for (const char* line : {"UNIT    A.N.I.  OUTCOME", "1 of 5  1001    verified",
-                           "3 of 5  1003    verified", "5 of 5  1005    verified"})
+  for (const char* line : {"UNIT    A.N.I.  RETRIES  OUTCOME", "1 of 5  1001    0        verified",
+                           "3 of 5  1003    1        verified", "5 of 5  1005    0        verified"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   std::vector<RunRecord> all = rows();
   ASSERT_EQ(all.size(), 6u);
@@ -566,10 +566,12 @@ TEST_F(FleetLogTest, FleetRefusesUnitNumbersTheRadioCannotHold) {
   const RangeCase cases[] = {
       {"a radio without A.N.I.", recordWithOneChannel(1, 0), "1001-1005",
        "A.N.I. not available for this radio model"},
-      {"above the largest code", plusRecord(0), "16380-16384", "Maximum value is 16383"},
-      {"code 0", plusRecord(0), "0-3", "A.N.I. codes start at 1"},
-      {"backwards", plusRecord(0), "5-3", "the first no larger than the last"},
-      {"not a number", plusRecord(0), "10a-12", "--ani takes FIRST-LAST"},
+      {"above the largest code", plusRecord(0), "16380-16384",
+       "A.N.I. 16380-16384 refused: unit 16384: Maximum value is 16383"},
+      {"code 0", plusRecord(0), "0-3", "not a unit number or range (1 to 65535) at character 1"},
+      {"backwards", plusRecord(0), "1,5-3", "the range 5-3 at character 3 runs backwards"},
+      {"not a number", plusRecord(0), "10a-12", "not a unit number or range"},
+      {"twice", plusRecord(0), "1-4,3", "unit 3 at character 5 is already in the list at character 1"},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -601,8 +603,9 @@ TEST_F(FleetLogTest, CtrlCBetweenRadiosEndsTheFleetCleanly) {
       << fileText(out);
   EXPECT_EQ(fileText(path("fleet-status")), "1\n");
   const std::string text = fileText(out);
-  for (const char* line : {"1 of 3  1001    verified", "2 of 3  1002    not programmed",
-                           "3 of 3  1003    not programmed"})
+  for (const char* line : {"1 of 3  1001    0        verified",
+                           "2 of 3  1002    0        not programmed",
+                           "3 of 3  1003    0        not programmed"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   // The units the fleet never came to have rows of their own, in the same session.
   std::vector<RunRecord> all = rows();

@@ -192,6 +192,12 @@ TEST_F(LinkEndTest, CablePulledInTheCompareReadIsALostLink) {
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(LOST + " " + READ_AGAIN), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Read failed."), std::string::npos) << r.err;
+  // The compare is a run of its own in the log, told as the lost link it was.
+  const std::vector<RunRecord> all = rows();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].role, RunRole::COMPARE);
+  EXPECT_EQ(all[0].outcome, RunOutcome::LINK_LOST);
+  EXPECT_TRUE(all[0].link_address.has_value());
 }
 
 // A radio of a fleet whose cable is pulled in the write: its line and the table say the link
@@ -220,7 +226,7 @@ TEST_F(LinkEndTest, CablePulledInAFleetRadioIsALostLinkForThatUnit) {
   const std::string out(bytes.begin(), bytes.end());
   EXPECT_NE(out.find(LOST + " " + PARTIAL), std::string::npos) << out;
   EXPECT_NE(out.find("Radio 1 of 1 (A.N.I. 1001): link lost at 0x00"), std::string::npos) << out;
-  EXPECT_NE(out.find("1 of 1  1001    link lost at 0x00"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 of 1  1001    0        link lost at 0x00"), std::string::npos) << out;
   EXPECT_EQ(out.find("Error in verify."), std::string::npos) << out;
   // The attempt's row, then the Quit's own row for the unit.
   const std::vector<RunRecord> all = rows();

@@ -63,6 +63,9 @@ const char* const MIGRATIONS[LOG_SCHEMA_VERSION] = {
     "ALTER TABLE runs ADD COLUMN link_address INTEGER;"
     "CREATE INDEX runs_by_unit ON runs(unit, id);"
     "CREATE INDEX runs_by_session ON runs(session, id);",
+    // 2 -> 3: the runs outside a fleet by their A.N.I. code, so that a unit's runs are read
+    // without passing over those a fleet logged for the unit of the same number.
+    "CREATE INDEX runs_outside_fleet_by_ani ON runs(ani, id) WHERE unit IS NULL;",
 };
 
 // The columns in the order every statement binds and reads them (after id).
@@ -705,6 +708,31 @@ std::optional<RunRecord> RunLog::find(std::int64_t id) {
   }
   sqlite3_reset(find_);
   return r;
+}
+
+bool RunLog::unitRuns(int unit, std::vector<RunRecord>& out,
+                      const std::function<bool(const RunRecord&)>& stop_after) {
+  error_.clear();
+  out.clear();
+  if (!db_) return false;
+  // A log of schema 1 opened to read has no unit column: its runs are found by A.N.I. code.
+  std::string columns = columnList(false);
+  std::string sql = fleet_columns_ ? "SELECT " + columns + " FROM runs WHERE unit = ?1" +
+                                         " UNION ALL SELECT " + columns +
+                                         " FROM runs WHERE ani = ?1 AND unit IS NULL"
+                                         " ORDER BY 1 DESC"
+                                   : "SELECT " + columns + " FROM runs WHERE ani = ?1"
+                                         " ORDER BY id DESC";
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
+  Statement st(raw);
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_bind_int(st.get(), 1, unit);
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    out.push_back(readRow(st.get()));
+    if (stop_after && stop_after(out.back())) return true;
+  }
+  return rc == SQLITE_DONE || fail(rc);
 }
 
 std::optional<std::string> logPathFromEnvironment() {

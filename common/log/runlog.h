@@ -5,6 +5,7 @@
 // at the same time without losing a row.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ struct sqlite3_stmt;
 namespace mrqp {
 
 // The schema version this build writes.
-inline constexpr int LOG_SCHEMA_VERSION = 2;
+inline constexpr int LOG_SCHEMA_VERSION = 3;
 // How long a program waits for another one's write to finish.
 inline constexpr int LOG_BUSY_TIMEOUT_MS = 10000;
 // The suite's mark in PRAGMA application_id ("MRQL"): a database without it is another
@@ -72,6 +73,13 @@ class RunLog {
   bool list(const RunFilter& filter, std::vector<RunRecord>& out);
   // The whole row; nullopt when there is none (error() is then empty) or on failure.
   std::optional<RunRecord> find(std::int64_t id);
+  // The runs of one fleet unit, newest first, without their images: those logged for the
+  // unit and, outside a fleet, those whose A.N.I. code it is. Read through the indexes by
+  // unit and by A.N.I. code.
+  // With stop_after, the reading ends after the first run for which it is true (the newest
+  // runs up to that one).
+  bool unitRuns(int unit, std::vector<RunRecord>& out,
+                const std::function<bool(const RunRecord&)>& stop_after = {});
 
   // Why the last call failed, in words for the user ("the disk is full", ...).
   const std::string& error() const { return error_; }

@@ -218,6 +218,75 @@ TEST_F(RunLogTest, FirstSchemaLogIsMigratedAndItsRowsKeepTheirValues) {
   EXPECT_TRUE(log.insert(r)) << log.error();
 }
 
+// A unit's runs, newest first: those a fleet logged for it and those outside a fleet with its
+// A.N.I. code, not another unit's; stop_after ends the reading at the first run it accepts.
+// From a log of the first schema, opened only to read, the runs of its A.N.I. code.
+TEST_F(RunLogTest, AUnitsRunsByUnitAndOutsideAFleetByCode) {
+  {
+    RunLog log;
+    ASSERT_TRUE(log.open(path, true)) << log.error();
+    const auto add = [&](std::optional<int> unit, int ani, RunOutcome outcome) {
+      RunRecord r;
+      r.started = "2027-01-04T08:00:00Z";
+      r.program = unit ? "mrqpfleet" : "mrqprd";
+      r.unit = unit;
+      r.ani = ani;
+      r.outcome = outcome;
+      ASSERT_TRUE(log.insert(r)) << log.error();
+    };
+    add(7, 7, RunOutcome::VERIFIED);          // 1
+    add(std::nullopt, 7, RunOutcome::READ);   // 2: outside a fleet
+    add(8, 7, RunOutcome::VERIFIED);          // 3: unit 8's backup of a radio that held 7
+    add(7, 12345, RunOutcome::VERIFY_FAILED); // 4: a fleet run for 7
+    add(std::nullopt, 8, RunOutcome::READ);   // 5: another code
+  }
+  RunLog log;
+  ASSERT_TRUE(log.open(path, false)) << log.error();
+  std::vector<RunRecord> runs;
+  ASSERT_TRUE(log.unitRuns(7, runs)) << log.error();
+  std::vector<std::int64_t> ids;
+  for (const RunRecord& r : runs) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{4, 2, 1}));
+  ASSERT_TRUE(log.unitRuns(7, runs, [](const RunRecord& r) {
+    return r.outcome == RunOutcome::READ;
+  })) << log.error();
+  ids.clear();
+  for (const RunRecord& r : runs) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{4, 2}));
+  log.close();
+
+  test::TempDir early;
+  const std::string early_path = early.file("old.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(early_path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+                         " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
+                         " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '',"
+                         " program TEXT NOT NULL, operation TEXT NOT NULL,"
+                         " model TEXT NOT NULL DEFAULT '', link_variant INTEGER NOT NULL DEFAULT 0,"
+                         " model_code INTEGER, version_byte INTEGER,"
+                         " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
+                         " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '',"
+                         " image BLOB, ani INTEGER, questions TEXT NOT NULL DEFAULT '',"
+                         " outcome TEXT NOT NULL, verify_address INTEGER, status INTEGER);"
+                         "INSERT INTO runs (started, program, operation, ani, outcome) VALUES"
+                         " ('2026-12-01T08:00:00Z', 'mrqpwt', 'program', 7, 'verified'),"
+                         " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 8, 'verified'),"
+                         " ('2026-12-01T10:00:00Z', 'mrqprd', 'read', 7, 'read');"
+                         "PRAGMA user_version = 1;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  RunLog old;
+  ASSERT_TRUE(old.open(early_path, false)) << old.error();
+  ASSERT_TRUE(old.unitRuns(7, runs)) << old.error();
+  ids.clear();
+  for (const RunRecord& r : runs) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{3, 1}));
+  EXPECT_EQ(pragma(early_path, "PRAGMA user_version"), 1);
+}
+
 TEST_F(RunLogTest, UpdateRewritesTheRunsRow) {
   RunLog log;
   ASSERT_TRUE(log.open(path, true));
