@@ -134,6 +134,7 @@ std::vector<std::pair<std::string, std::string>> fields(const RunRecord& r) {
       {"session", r.session ? std::to_string(*r.session) : std::string()},
       {"unit", optionalText(r.unit)},
       {"ani_before", optionalText(r.ani_before)},
+      {"link_address", r.link_address ? hexWord(*r.link_address, 4) : std::string()},
   };
 }
 
@@ -143,6 +144,8 @@ std::string outcomeLine(const RunRecord& r) {
   std::string text(outcomeText(r.outcome));
   if (r.outcome == RunOutcome::VERIFY_FAILED && r.verify_address)
     text += " at " + hexWord(*r.verify_address, 4);
+  if (r.outcome == RunOutcome::LINK_LOST && r.link_address)
+    text += " at " + hexWord(*r.link_address, 4);
   return text;
 }
 

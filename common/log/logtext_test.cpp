@@ -126,6 +126,20 @@ TEST(RunTable, ColumnsAlignedByCharacters) {
             "verify failed at 0x0120\n");
 }
 
+// A lost link tells where it stopped, as a verify failure does; the address belongs to that
+// outcome only.
+TEST(RunTable, LostLinkShowsTheAddressOfItsLastBlock) {
+  RunRecord r;
+  r.outcome = RunOutcome::LINK_LOST;
+  r.link_address = 0x1C0;
+  EXPECT_EQ(outcomeLine(r), "link lost at 0x01C0");
+  r.link_address.reset();
+  EXPECT_EQ(outcomeLine(r), "link lost");
+  r.outcome = RunOutcome::VERIFIED;
+  r.link_address = 0x1C0;
+  EXPECT_EQ(outcomeLine(r), "verified");
+}
+
 TEST(RunTable, NarrowFormForTheMenu) {
   RunRecord a;
   a.id = 1;
