@@ -7,6 +7,25 @@ export CTEST_OUTPUT_ON_FAILURE=1
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
+# What only the tests use: a real browser for the fleet page and an HTML checker. Where
+# packages cannot be installed (not root, no sudo without a password), the test that needs
+# them says so and skips.
+test_only=()
+for p in chromium tidy; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || test_only+=("$p")
+done
+if [ ${#test_only[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+  if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+    echo "== installing for the tests: ${test_only[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${test_only[@]}" >/dev/null
+  else
+    echo "== not installed, the tests that need them skip: ${test_only[*]}"
+  fi
+fi
+
 echo "== build (warnings as errors)"
 "$here/scripts/setup.sh" "$here/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMRQP_WERROR=ON
 echo "== tests"

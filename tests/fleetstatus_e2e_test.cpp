@@ -495,20 +495,15 @@ long fileSize(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
-// The page as a real browser renders it: headless Chromium (installed when missing, where the
-// test may install packages) dumps the DOM, read for the states and counts, with the file
-// named <script>alert(1)</script>.MQP as text and no script element; its screenshot is not
-// the blank one of an empty page; an HTML validator (tidy) finds nothing to say.
+// The page as a real browser renders it: headless Chromium (which the test script installs)
+// dumps the DOM, read for the states and counts, with the file named
+// <script>alert(1)</script>.MQP as text and no script element; its screenshot is not the
+// blank one of an empty page; an HTML validator (tidy) finds nothing to say.
 TEST_F(FleetStateTest, ThePageAsABrowserRendersIt) {
   const std::string chromium = "/usr/bin/chromium";
-  if (!fileExists(chromium) && ::geteuid() == 0)
-    std::system(("DEBIAN_FRONTEND=noninteractive apt-get install -y chromium > " + path("apt.log") +
-                 " 2>&1")
-                    .c_str());
   if (!fileExists(chromium))
-    GTEST_SKIP() << "headless Chromium (Debian's chromium) is not installed and cannot be "
-                    "installed here: "
-                 << fileText(path("apt.log"));
+    GTEST_SKIP() << "headless Chromium (Debian's chromium) is not installed; scripts/test.sh "
+                    "installs it where it can install packages";
 
   const Personality master = plusMaster();
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master));
