@@ -1,7 +1,8 @@
 // mrqpfleet's command line on any words (split at NUL bytes): parsed or refused with a
-// reason, never a crash; an accepted range is never backwards.
+// reason, never a crash; an accepted unit list is never empty and holds no unit twice.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   mrqp::FleetArgsResult r = mrqp::parseFleetArgs(words);
-  if (r.args && r.args->last_ani < r.args->first_ani) __builtin_trap();
   if (!r.args && r.error.empty()) __builtin_trap();
   if (r.args) {
+    const std::vector<int>& units = r.args->units;
+    if (units.empty()) __builtin_trap();
+    if (std::set<int>(units.begin(), units.end()).size() != units.size()) __builtin_trap();
     mrqp::Personality p;
     p.plus_installed = 1;
-    (void)mrqp::checkUnitRange(p, r.args->first_ani, r.args->last_ani);
-    (void)mrqp::connectPrompt(1, r.args->last_ani - r.args->first_ani + 1, r.args->first_ani);
+    (void)mrqp::checkUnits(p, units);
+    (void)mrqp::connectPrompt(1, static_cast<int>(units.size()), units.front());
   }
   return 0;
 }
