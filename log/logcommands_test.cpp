@@ -14,6 +14,7 @@
 
 #include "csvfile.h"
 #include "logcommands.h"
+#include "logfiles.h"
 #include "personality.h"
 #include "runlog.h"
 #include "tempdir.h"
@@ -45,23 +46,6 @@ std::vector<std::int64_t> listedIds(const std::string& table) {
   std::getline(lines, line);  // the heading
   while (std::getline(lines, line)) ids.push_back(std::stoll(line.substr(0, line.find(' '))));
   return ids;
-}
-
-void execSql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-std::vector<std::string> folderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class LogCommandsTest : public ::testing::Test {
@@ -267,7 +251,7 @@ TEST_F(LogCommandsTest, ExportReadsBackWithEveryNameSafe) {
 TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
   struct FileCase {
     const char* name;
-    const char* sql;
+    std::string sql;
     bool readable;
   };
   const FileCase files[] = {
@@ -279,19 +263,10 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
        "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL); INSERT INTO runs (lap) VALUES (61.2);",
        false},
       {"a log of before the mark",
-       "PRAGMA journal_mode=WAL;"
-       "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-       " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
-       " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
-       " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
-       " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
-       " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
-       " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
-       " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
-       " verify_address INTEGER, status INTEGER);"
-       "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
-       " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
-       "PRAGMA user_version = 1;",
+       std::string("PRAGMA journal_mode=WAL;") + test::FIRST_SCHEMA_RUNS +
+           "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+           " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
+           "PRAGMA user_version = 1;",
        true},
   };
   const std::vector<std::vector<std::string>> commands = {
@@ -305,9 +280,9 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
     SCOPED_TRACE(f.name);
     test::TempDir folder;
     path = folder.file("cust.db");
-    execSql(path, f.sql);
+    test::execSql(path, f.sql);
     const std::vector<std::uint8_t> bytes = test::readBytes(path);
-    const std::vector<std::string> names = folderNames(folder.path());
+    const std::vector<std::string> names = test::folderNames(folder.path());
     for (std::vector<std::string> args : commands) {
       SCOPED_TRACE(args[0]);
       if (args[0] == "restore") args[3] = folder.file("BACK.MQP");
@@ -319,7 +294,7 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
         EXPECT_EQ(r.err, "cannot open the log " + path + ": " + path + " is not a fleet log.\n");
       }
       EXPECT_EQ(test::readBytes(path), bytes);
-      EXPECT_EQ(folderNames(folder.path()), names);
+      EXPECT_EQ(test::folderNames(folder.path()), names);
     }
   }
 }
@@ -342,7 +317,7 @@ TEST_F(LogCommandsTest, MissingLogOrFolderIsNamed) {
   LogCommandResult off = runLogCommand({"list"}, std::nullopt);
   EXPECT_EQ(off.status, LOG_TROUBLE);
   EXPECT_EQ(off.err, "the log is off (MRQP_LOG=off)\n");
-  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(test::folderNames(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
