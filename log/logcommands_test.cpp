@@ -38,6 +38,19 @@ RunRecord row(const std::string& file, std::optional<int> ani, RunOutcome outcom
   return r;
 }
 
+// mrqpfleet's backup of a unit's radio in a session: filed under the unit, with the code the
+// radio held before it was programmed.
+RunRecord fleetBackup(int unit, int held_code, std::int64_t session) {
+  RunRecord r = row("", held_code, RunOutcome::READ, RunOperation::READ);
+  r.program = "mrqpfleet";
+  r.role = RunRole::BACKUP;
+  r.session = session;
+  r.unit = unit;
+  r.ani = unit;
+  r.ani_before = held_code;
+  return r;
+}
+
 // The run ids a list printed, in its order.
 std::vector<std::int64_t> listedIds(const std::string& table) {
   std::vector<std::int64_t> ids;
@@ -72,13 +85,7 @@ struct SelectCase {
 // runs not failed, the runs of a unit by the unit and outside a fleet by their A.N.I., a
 // session, a role.
 TEST_F(LogCommandsTest, ListSelectsTheRunsItIsAskedFor) {
-  RunRecord fleet_backup = row("", 12345, RunOutcome::READ, RunOperation::READ);
-  fleet_backup.program = "mrqpfleet";
-  fleet_backup.role = RunRole::BACKUP;
-  fleet_backup.session = 7;
-  fleet_backup.unit = 3;
-  fleet_backup.ani = 3;
-  fleet_backup.ani_before = 12345;
+  RunRecord fleet_backup = fleetBackup(3, 12345, 7);
   RunRecord fleet_program = row("MASTER.MQP", 3, RunOutcome::VERIFIED);
   fleet_program.program = "mrqpfleet";
   fleet_program.session = 7;
@@ -128,13 +135,7 @@ TEST_F(LogCommandsTest, ListSelectsTheRunsItIsAskedFor) {
 
 // last gives the unit's newest programming, with --any its newest run of any role.
 TEST_F(LogCommandsTest, LastGivesTheNewestProgramRunUnlessAny) {
-  RunRecord backup = row("", 1001, RunOutcome::READ, RunOperation::READ);
-  backup.program = "mrqpfleet";
-  backup.role = RunRole::BACKUP;
-  backup.unit = 3;
-  backup.ani = 3;
-  backup.ani_before = 1001;
-  backup.session = 2;
+  RunRecord backup = fleetBackup(3, 1001, 2);
   logRows({row("OLD.MQP", 3, RunOutcome::VERIFIED), backup});
   LogCommandResult last = run({"last", "--ani", "3"});
   ASSERT_EQ(last.status, LOG_FOUND) << last.err;
