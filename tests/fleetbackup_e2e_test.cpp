@@ -11,12 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <thread>
-
 #include "encoder.h"
 #include "files.h"
 #include "logfiles.h"

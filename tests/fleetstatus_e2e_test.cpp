@@ -9,11 +9,7 @@
 #include <unistd.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
 #include "csvfile.h"
 #include "fleetstate.h"

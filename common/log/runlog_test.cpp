@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
