@@ -21,8 +21,9 @@ std::string refusedTable(std::size_t bytes) {
   return csv;
 }
 
-void BM_ImportEveryRowRefused(benchmark::State& state) {
-  const std::string csv = refusedTable(static_cast<std::size_t>(state.range(0)) * MIB / 4);
+// The table imported into a new scanning radio's channels at every iteration; the rows it
+// refused and its size are the counters.
+void importEveryTime(benchmark::State& state, const std::string& csv) {
   int refused = 0;
   for (auto _ : state) {
     mrqp::ChannelEntrySession s;
@@ -33,6 +34,11 @@ void BM_ImportEveryRowRefused(benchmark::State& state) {
   }
   state.counters["rows refused"] = refused;
   state.counters["MiB"] = static_cast<double>(csv.size()) / MIB;
+}
+
+void BM_ImportEveryRowRefused(benchmark::State& state) {
+  const std::string csv = refusedTable(static_cast<std::size_t>(state.range(0)) * MIB / 4);
+  importEveryTime(state, csv);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(csv.size()));
 }
 
@@ -41,16 +47,7 @@ void BM_ImportShortRowsRefused(benchmark::State& state) {
   std::string csv = "TxMHz,RxMHz\r\n";
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MIB / 4 - 128;
   while (csv.size() < bytes) csv += "1\r\n";
-  int refused = 0;
-  for (auto _ : state) {
-    mrqp::ChannelEntrySession s;
-    mrqp::startNewEntry(s, {mrqp::RT_SCAN, 1, 1});
-    mrqp::ImportResult r = mrqp::importChannelTable(csv, s, {});
-    refused = r.refused;
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows refused"] = refused;
-  state.counters["MiB"] = static_cast<double>(csv.size()) / MIB;
+  importEveryTime(state, csv);
 }
 
 // Arguments in quarters of a MiB: 1, 2 and 4 MiB.

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "importtestutil.h"
+
 namespace mrqp {
 namespace {
 
 const SetupChoices SCAN_VHF = {RT_SCAN, 1, 1};       // 3-16 channel, PLUS, 150-174
 const SetupChoices TWO_UHF = {RT_TWO_CHANNEL, 0, 3};  // 2 channel, no PLUS, 440-470
+const ImportOptions EXTENDED = {true};                // every cell ended with Ctrl-E
 
 const std::string EXPORT_HEADER =
     "Channel,TxMHz,RxMHz,TxTonegate,RxTonegate,Power,STE,DTMF,ANI,Busy,Table,Ind,Grp,Spr,Qck\n";
@@ -20,26 +23,8 @@ const std::string LIST_HEADER =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment\n";
 
-struct Imported {
-  ImportResult result;
-  Personality p;
-  const ChannelEntry& ch(int n) const { return p.channels[static_cast<std::size_t>(n - 1)]; }
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const ImportFinding& f : result.findings)
-      out.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.column + ": " + f.message);
-    return out;
-  }
-};
-
-Imported importNew(const SetupChoices& setup, const std::string& csv, bool extended = false) {
-  ChannelEntrySession s;
-  startNewEntry(s, setup);
-  Imported out;
-  out.result = importChannelTable(csv, s, ImportOptions{extended});
-  out.p = s.p;
-  return out;
-}
+using test::Imported;
+using test::importNew;
 
 // An export-layout row for channel n with the option columns all off.
 std::string exportRow(int n, const std::string& tx, const std::string& rx, const std::string& txTg,
@@ -106,7 +91,7 @@ TEST(CsvImportTonegate, RefusalsCarryTheEditorsMessages) {
     EXPECT_EQ(r.result.refused, 1);
   }
   // Ctrl-E widens the tones to 250.3 Hz.
-  Imported wide = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "151.805", "250.3", "250.3"), true);
+  Imported wide = importNew(SCAN_VHF, EXPORT_HEADER + exportRow(1, "151.805", "151.805", "250.3", "250.3"), EXTENDED);
   ASSERT_TRUE(wide.result.accepted) << ::testing::PrintToString(wide.messages());
   EXPECT_EQ(wide.ch(1).tx_tg_value & TG_VALUE_MASK, 2503);
   EXPECT_EQ(wide.ch(1).rx_tg_value & TG_VALUE_MASK, 2503);
@@ -179,7 +164,7 @@ TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
   Imported plain = importNew(TWO_UHF, csv);
   EXPECT_FALSE(plain.result.accepted);
   EXPECT_EQ(plain.messages(), std::vector<std::string>{"2 error TxMHz: \"460.005\": Incorrect channel spacing."});
-  Imported wide = importNew(TWO_UHF, csv, true);
+  Imported wide = importNew(TWO_UHF, csv, EXTENDED);
   ASSERT_TRUE(wide.result.accepted) << ::testing::PrintToString(wide.messages());
   EXPECT_EQ(wide.ch(1).tx_mhz, 460.005);
   EXPECT_EQ(wide.ch(1).rx_mhz, 460.005);
@@ -188,12 +173,12 @@ TEST(CsvImportFrequency, OffRasterWithAndWithoutExtended) {
   // Outside the band: refused, and 10 MHz beyond it with Ctrl-E.
   EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", "")).messages(),
             std::vector<std::string>{"2 error TxMHz: \"435.0\": Frequency is out of range."});
-  EXPECT_TRUE(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", ""), true).result.accepted);
+  EXPECT_TRUE(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "435.0", "", "", ""), EXTENDED).result.accepted);
   // Under --extended a refusal says which range then holds.
-  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "425.0", "", "", ""), true).messages(),
+  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "425.0", "", "", ""), EXTENDED).messages(),
             std::vector<std::string>{
                 "2 error TxMHz: \"425.0\": Frequency is out of range. With --extended the band is 430 to 480 MHz."});
-  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "460.0125", "", "251.0", ""), true).messages(),
+  EXPECT_EQ(importNew(TWO_UHF, EXPORT_HEADER + exportRow(1, "460.0125", "", "251.0", ""), EXTENDED).messages(),
             std::vector<std::string>{"2 error TxTonegate: \"251.0\": WARNING ! Standard T.G frequency are 67.0 Hz - "
                                      "210.7 Hz With --extended a tone is 67.0 to 250.3 Hz."});
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "channeltable.h"
+#include "importtestutil.h"
 
 namespace mrqp {
 namespace {
@@ -23,26 +24,8 @@ std::string testFile(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Imported {
-  ImportResult result;
-  Personality p;
-  const ChannelEntry& ch(int n) const { return p.channels[static_cast<std::size_t>(n - 1)]; }
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const ImportFinding& f : result.findings)
-      out.push_back(std::to_string(f.line) + (f.error ? " error " : " warning ") + f.column + ": " + f.message);
-    return out;
-  }
-};
-
-Imported importNew(const SetupChoices& setup, const std::string& csv, ImportOptions o = {}) {
-  ChannelEntrySession s;
-  startNewEntry(s, setup);
-  Imported out;
-  out.result = importChannelTable(csv, s, o);
-  out.p = s.p;
-  return out;
-}
+using test::Imported;
+using test::importNew;
 
 ImportOptions byLocation() {
   ImportOptions o;

@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "benchlog.h"
 #include "fleetstate.h"
 #include "logcommands.h"
 #include "personality.h"
@@ -37,58 +36,37 @@ mrqp::Personality benchMaster() {
 class FleetLog {
  public:
   FleetLog() {
-    char folder[] = "/tmp/mrqp-bench-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    folder_ = folder;
-    path_ = folder_ + "/mrqplog.db";
-    master_ = folder_ + "/MASTER.MQP";
+    master_ = log_.folder() + "/MASTER.MQP";
     const mrqp::Personality master = benchMaster();
-    if (!mrqp::savePersonality(master_, master)) return;
-    {
-      mrqp::RunLog log;
-      if (!log.open(path_, true)) return;
-    }
+    if (!log_.made() || !mrqp::savePersonality(master_, master)) return;
     mrqp::MasterImages images(master);
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO runs (started, program, operation, model, file, image, ani,"
-                       " outcome, status, session, unit, role) VALUES (?1, 'mrqpfleet',"
-                       " 'program', 'Plus8', 'MASTER.MQP', ?2, ?3, ?4, ?5, ?6, ?3, 'program')",
-                       -1, &st, nullptr);
-    for (int i = 0; i < ROWS; ++i) {
-      const int unit = 1 + i % UNITS;
-      const bool failed = i % 7 == 3 && i < ROWS - UNITS;
-      std::optional<mrqp::RadioImage> image = images.imageFor(mrqp::RadioModel::Plus8, 0, unit);
-      if (!image) return;
-      std::string started = "2026-12-" + std::to_string(10 + i * 18 / ROWS) + "T08:00:00Z";
-      sqlite3_bind_text(st, 1, started.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(st, 2, image->data(), static_cast<int>(image->size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 3, unit);
-      sqlite3_bind_text(st, 4, failed ? "verify failed" : "verified", -1, SQLITE_STATIC);
-      sqlite3_bind_int(st, 5, failed ? 3 : 1);
-      sqlite3_bind_int(st, 6, 1 + i / UNITS);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ready_ = true;
-  }
-  ~FleetLog() {
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    ready_ = log_.fill(
+        "INSERT INTO runs (started, program, operation, model, file, image, ani,"
+        " outcome, status, session, unit, role) VALUES (?1, 'mrqpfleet',"
+        " 'program', 'Plus8', 'MASTER.MQP', ?2, ?3, ?4, ?5, ?6, ?3, 'program')",
+        ROWS, [&](sqlite3_stmt* st, int i) {
+          const int unit = 1 + i % UNITS;
+          const bool failed = i % 7 == 3 && i < ROWS - UNITS;
+          std::optional<mrqp::RadioImage> image =
+              images.imageFor(mrqp::RadioModel::Plus8, 0, unit);
+          if (!image) return false;
+          std::string started = "2026-12-" + std::to_string(10 + i * 18 / ROWS) + "T08:00:00Z";
+          sqlite3_bind_text(st, 1, started.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_blob(st, 2, image->data(), static_cast<int>(image->size()),
+                            SQLITE_TRANSIENT);
+          sqlite3_bind_int(st, 3, unit);
+          sqlite3_bind_text(st, 4, failed ? "verify failed" : "verified", -1, SQLITE_STATIC);
+          sqlite3_bind_int(st, 5, failed ? 3 : 1);
+          sqlite3_bind_int(st, 6, 1 + i / UNITS);
+          return true;
+        });
   }
   bool ready() const { return ready_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return log_.path(); }
   const std::string& master() const { return master_; }
 
  private:
-  std::string folder_;
-  std::string path_;
+  mrqp::bench::BenchLog log_;
   std::string master_;
   bool ready_ = false;
 };

@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "benchlog.h"
 #include "logcommands.h"
 #include "runlog.h"
 
@@ -22,50 +21,27 @@ constexpr int UNITS = 5000;  // 20 runs per unit
 class BigLog {
  public:
   BigLog() {
-    char folder[] = "/tmp/mrqp-bench-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    folder_ = folder;
-    path_ = folder_ + "/mrqplog.db";
-    {
-      mrqp::RunLog log;
-      if (!log.open(path_, true)) return;
-    }
-    // Filled in one transaction: the benchmark is about reading.
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO runs (started, program, operation, model, file, image, ani,"
-                       " outcome, status) VALUES (?1, 'mrqpwt', 'program', ?2, ?3, ?4, ?5, ?6, ?7)",
-                       -1, &st, nullptr);
-    std::vector<unsigned char> image(512, 0x5A);
-    for (int i = 0; i < ROWS; ++i) {
-      std::string started = "2026-12-" + std::to_string(10 + i % 18) + "T08:00:00Z";
-      std::string file = "UNIT" + std::to_string(i % UNITS) + ".MQP";
-      sqlite3_bind_text(st, 1, started.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, i % 3 ? "Plus8" : "Scan16", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, file.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_blob(st, 4, image.data(), 512, SQLITE_STATIC);
-      sqlite3_bind_int(st, 5, 1 + i % UNITS);
-      sqlite3_bind_text(st, 6, i % 50 ? "verified" : "verify failed", -1, SQLITE_STATIC);
-      sqlite3_bind_int(st, 7, i % 50 ? 1 : 3);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    const std::vector<unsigned char> image(512, 0x5A);
+    log_.fill(
+        "INSERT INTO runs (started, program, operation, model, file, image, ani,"
+        " outcome, status) VALUES (?1, 'mrqpwt', 'program', ?2, ?3, ?4, ?5, ?6, ?7)",
+        ROWS, [&](sqlite3_stmt* st, int i) {
+          std::string started = "2026-12-" + std::to_string(10 + i % 18) + "T08:00:00Z";
+          std::string file = "UNIT" + std::to_string(i % UNITS) + ".MQP";
+          sqlite3_bind_text(st, 1, started.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(st, 2, i % 3 ? "Plus8" : "Scan16", -1, SQLITE_STATIC);
+          sqlite3_bind_text(st, 3, file.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_blob(st, 4, image.data(), 512, SQLITE_STATIC);
+          sqlite3_bind_int(st, 5, 1 + i % UNITS);
+          sqlite3_bind_text(st, 6, i % 50 ? "verified" : "verify failed", -1, SQLITE_STATIC);
+          sqlite3_bind_int(st, 7, i % 50 ? 1 : 3);
+          return true;
+        });
   }
-  ~BigLog() {
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return log_.path(); }
 
  private:
-  std::string folder_;
-  std::string path_;
+  mrqp::bench::BenchLog log_;
 };
 
 const BigLog& bigLog() {

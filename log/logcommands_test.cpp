@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "csvfile.h"
 #include "logcommands.h"
+#include "logfiles.h"
 #include "personality.h"
 #include "runlog.h"
 #include "tempdir.h"
@@ -37,6 +37,19 @@ RunRecord row(const std::string& file, std::optional<int> ani, RunOutcome outcom
   return r;
 }
 
+// mrqpfleet's backup of a unit's radio in a session: filed under the unit, with the code the
+// radio held before it was programmed.
+RunRecord fleetBackup(int unit, int held_code, std::int64_t session) {
+  RunRecord r = row("", held_code, RunOutcome::READ, RunOperation::READ);
+  r.program = "mrqpfleet";
+  r.role = RunRole::BACKUP;
+  r.session = session;
+  r.unit = unit;
+  r.ani = unit;
+  r.ani_before = held_code;
+  return r;
+}
+
 // The run ids a list printed, in its order.
 std::vector<std::int64_t> listedIds(const std::string& table) {
   std::vector<std::int64_t> ids;
@@ -45,23 +58,6 @@ std::vector<std::int64_t> listedIds(const std::string& table) {
   std::getline(lines, line);  // the heading
   while (std::getline(lines, line)) ids.push_back(std::stoll(line.substr(0, line.find(' '))));
   return ids;
-}
-
-void execSql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-std::vector<std::string> folderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class LogCommandsTest : public ::testing::Test {
@@ -88,13 +84,7 @@ struct SelectCase {
 // runs not failed, the runs of a unit by the unit and outside a fleet by their A.N.I., a
 // session, a role.
 TEST_F(LogCommandsTest, ListSelectsTheRunsItIsAskedFor) {
-  RunRecord fleet_backup = row("", 12345, RunOutcome::READ, RunOperation::READ);
-  fleet_backup.program = "mrqpfleet";
-  fleet_backup.role = RunRole::BACKUP;
-  fleet_backup.session = 7;
-  fleet_backup.unit = 3;
-  fleet_backup.ani = 3;
-  fleet_backup.ani_before = 12345;
+  RunRecord fleet_backup = fleetBackup(3, 12345, 7);
   RunRecord fleet_program = row("MASTER.MQP", 3, RunOutcome::VERIFIED);
   fleet_program.program = "mrqpfleet";
   fleet_program.session = 7;
@@ -144,13 +134,7 @@ TEST_F(LogCommandsTest, ListSelectsTheRunsItIsAskedFor) {
 
 // last gives the unit's newest programming, with --any its newest run of any role.
 TEST_F(LogCommandsTest, LastGivesTheNewestProgramRunUnlessAny) {
-  RunRecord backup = row("", 1001, RunOutcome::READ, RunOperation::READ);
-  backup.program = "mrqpfleet";
-  backup.role = RunRole::BACKUP;
-  backup.unit = 3;
-  backup.ani = 3;
-  backup.ani_before = 1001;
-  backup.session = 2;
+  RunRecord backup = fleetBackup(3, 1001, 2);
   logRows({row("OLD.MQP", 3, RunOutcome::VERIFIED), backup});
   LogCommandResult last = run({"last", "--ani", "3"});
   ASSERT_EQ(last.status, LOG_FOUND) << last.err;
@@ -267,7 +251,7 @@ TEST_F(LogCommandsTest, ExportReadsBackWithEveryNameSafe) {
 TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
   struct FileCase {
     const char* name;
-    const char* sql;
+    std::string sql;
     bool readable;
   };
   const FileCase files[] = {
@@ -279,19 +263,10 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
        "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL); INSERT INTO runs (lap) VALUES (61.2);",
        false},
       {"a log of before the mark",
-       "PRAGMA journal_mode=WAL;"
-       "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-       " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
-       " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
-       " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
-       " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
-       " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
-       " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
-       " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
-       " verify_address INTEGER, status INTEGER);"
-       "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
-       " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
-       "PRAGMA user_version = 1;",
+       std::string("PRAGMA journal_mode=WAL;") + test::FIRST_SCHEMA_RUNS +
+           "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+           " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
+           "PRAGMA user_version = 1;",
        true},
   };
   const std::vector<std::vector<std::string>> commands = {
@@ -305,9 +280,9 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
     SCOPED_TRACE(f.name);
     test::TempDir folder;
     path = folder.file("cust.db");
-    execSql(path, f.sql);
+    test::execSql(path, f.sql);
     const std::vector<std::uint8_t> bytes = test::readBytes(path);
-    const std::vector<std::string> names = folderNames(folder.path());
+    const std::vector<std::string> names = test::folderNames(folder.path());
     for (std::vector<std::string> args : commands) {
       SCOPED_TRACE(args[0]);
       if (args[0] == "restore") args[3] = folder.file("BACK.MQP");
@@ -319,7 +294,7 @@ TEST_F(LogCommandsTest, ReadCommandsChangeNoFile) {
         EXPECT_EQ(r.err, "cannot open the log " + path + ": " + path + " is not a fleet log.\n");
       }
       EXPECT_EQ(test::readBytes(path), bytes);
-      EXPECT_EQ(folderNames(folder.path()), names);
+      EXPECT_EQ(test::folderNames(folder.path()), names);
     }
   }
 }
@@ -342,7 +317,7 @@ TEST_F(LogCommandsTest, MissingLogOrFolderIsNamed) {
   LogCommandResult off = runLogCommand({"list"}, std::nullopt);
   EXPECT_EQ(off.status, LOG_TROUBLE);
   EXPECT_EQ(off.err, "the log is off (MRQP_LOG=off)\n");
-  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(test::folderNames(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -11,43 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <thread>
-
 #include "encoder.h"
 #include "files.h"
+#include "logfiles.h"
 #include "personality.h"
 #include "radiotestutil.h"
 #include "runlog.h"
 
 namespace mrqp::test {
 namespace {
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int occurrences(const std::string& path, const std::string& text) {
-  std::string all = fileText(path);
-  int n = 0;
-  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-  return n;
-}
-
-bool eventually(const std::function<bool()>& cond, int timeout_ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
 
 // A Plus8 radio's memory (channel 1 on 151.805 MHz) holding the A.N.I. code ani.
 std::vector<std::uint8_t> memoryWithAni(std::uint16_t ani) {
@@ -71,13 +43,6 @@ bool setImmutable(const std::string& path, bool on) {
   return ok;
 }
 
-void execSqlFile(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-}
-
 std::string listRows(const std::vector<RunRecord>& runs) {
   std::string text;
   for (const RunRecord& r : runs)
@@ -92,16 +57,8 @@ class FleetBackupTest : public RadioProgramTest {
   // shell text run first ("ulimit -f 3; "). Standard output also goes to out.txt, standard
   // error to err.txt, the status to fleet-status.
   std::unique_ptr<Terminal> startFleet(const std::string& args, const std::string& setup = "") {
-    TerminalOptions o;
-    o.argv = {"/bin/sh", "-c",
-              "(" + setup + "\"$0\" MASTER.MQP " + args +
-                  " 2>err.txt; echo $? > fleet-status) | tee out.txt",
-              binPath("mrqpfleet")};
-    o.env = {{"MRQP_COM1", path("COM1")}};
-    o.cwd = dir->path();
-    o.rows = 40;
-    o.cols = 100;
-    return std::make_unique<Terminal>(o);
+    return fleetTerminal("(" + setup + "\"$0\" MASTER.MQP " + args +
+                         " 2>err.txt; echo $? > fleet-status) | tee out.txt");
   }
   void waitFor(const std::string& text, int count = 1, int timeout_ms = 60000) {
     const std::string out = path("out.txt");
@@ -112,15 +69,6 @@ class FleetBackupTest : public RadioProgramTest {
     EXPECT_TRUE(eventually([&] { return fileExists(path("fleet-status")); }, 60000))
         << fileText(path("out.txt"));
     return std::atoi(fileText(path("fleet-status")).c_str());
-  }
-  std::vector<RunRecord> rows(const RunFilter& filter = {}) {
-    RunLog log;
-    std::vector<RunRecord> out;
-    EXPECT_TRUE(log.open(path("mrqplog.db"), false)) << log.error();
-    EXPECT_TRUE(log.list(filter, out)) << log.error();
-    for (RunRecord& r : out) r = log.find(r.id).value_or(r);
-    std::reverse(out.begin(), out.end());  // oldest first
-    return out;
   }
   ConsoleRun mrqplog(const std::vector<std::string>& args) {
     return runConsoleProgram(dir->path(), "mrqplog", "mrqplog", args, dir->path());
@@ -367,9 +315,9 @@ TEST_F(FleetBackupTest, EachBackupIsFiledUnderItsUnitAndSkipAndQuitAreRows) {
 // Each message names the real cause: a file that does not exist in a folder that does, a
 // folder that does not exist, a runs table of another program.
 TEST_F(FleetBackupTest, MessagesNameTheRealCause) {
-  execSqlFile(path("other.db"),
-              "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL);"
-              "INSERT INTO runs (lap) VALUES (61.2);");
+  execSql(path("other.db"),
+          "CREATE TABLE runs (id INTEGER PRIMARY KEY, lap REAL);"
+          "INSERT INTO runs (lap) VALUES (61.2);");
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master()));
   const struct {
     const char* program;

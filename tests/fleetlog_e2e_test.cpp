@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -29,63 +28,16 @@ namespace {
 
 const std::string FIX_ALL = "FFFFFFFFFFFFFFFF";
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// How many times text occurs in the file.
-int occurrences(const std::string& path, const std::string& text) {
-  std::string all = fileText(path);
-  int n = 0;
-  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-  return n;
-}
-
-// Polls until the condition holds or the time is up.
-bool eventually(const std::function<bool()>& cond, int timeout_ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
-
 std::string shaOf(const std::vector<std::uint8_t>& bytes) { return sha256Hex(bytes); }
 
 class FleetLogTest : public RadioProgramTest {
  protected:
-  std::vector<RunRecord> rows(const std::string& log_name = "mrqplog.db") {
-    RunLog log;
-    std::vector<RunRecord> out;
-    EXPECT_TRUE(log.open(path(log_name), false)) << log.error();
-    EXPECT_TRUE(log.list({}, out)) << log.error();
-    for (RunRecord& r : out) r = log.find(r.id).value_or(r);
-    std::reverse(out.begin(), out.end());  // oldest first
-    return out;
-  }
-  // The one row the folder's log holds.
-  RunRecord onlyRow() {
-    std::vector<RunRecord> all = rows();
-    EXPECT_EQ(all.size(), 1u);
-    return all.empty() ? RunRecord{} : all[0];
-  }
   // mrqpfleet in a terminal over MASTER.MQP with the arguments after it, on COM1; its output
   // is kept in out.txt as well and, with keepStatus, its status in fleet-status.
   std::unique_ptr<Terminal> startFleet(const std::string& args, bool keepStatus = true) {
     const std::string run = "\"$0\" MASTER.MQP " + args;
-    TerminalOptions o;
-    o.argv = {"/bin/sh", "-c",
-              (keepStatus ? "(" + run + "; echo $? > fleet-status)" : run) + " | tee out.txt",
-              binPath("mrqpfleet")};
-    o.env = {{"MRQP_COM1", path("COM1")}};
-    o.cwd = dir->path();
-    o.rows = 40;
-    o.cols = 100;
-    return std::make_unique<Terminal>(o);
+    return fleetTerminal((keepStatus ? "(" + run + "; echo $? > fleet-status)" : run) +
+                         " | tee out.txt");
   }
   Personality plusRecord(std::uint16_t ani) {
     Personality p = recordWithOneChannel(1, 1);
@@ -301,7 +253,7 @@ TEST_F(FleetLogTest, TwoWritersLoggingAtOnceLoseNoRow) {
         << "the writers did not finish\n"
         << terminals[k]->capture().dump();
   }
-  all = rows("shared.db");
+  all = rows({}, "shared.db");
   ASSERT_EQ(all.size(), 2u * RUNS);
   for (std::size_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);

@@ -9,11 +9,7 @@
 #include <unistd.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
 #include "csvfile.h"
 #include "fleetstate.h"
@@ -26,20 +22,6 @@ namespace mrqp::test {
 namespace {
 
 const std::string FIX_ALL = "FFFFFFFFFFFFFFFF";
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int occurrences(const std::string& path, const std::string& text) {
-  std::string all = fileText(path);
-  int n = 0;
-  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
-  return n;
-}
 
 // The lines of text with every run of spaces made one space.
 std::vector<std::string> squeezedLines(const std::string& text) {
@@ -54,15 +36,6 @@ std::vector<std::string> squeezedLines(const std::string& text) {
   return lines;
 }
 
-bool eventually(const std::function<bool()>& cond, int timeout_ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
-
 class FleetStateTest : public RadioProgramTest {
  protected:
   TempDir logs;
@@ -71,16 +44,6 @@ class FleetStateTest : public RadioProgramTest {
 
   ConsoleRun console(const std::string& program, const std::vector<std::string>& args) {
     return runConsoleProgram(dir->path(), program, program, args, logs.path());
-  }
-  // The log's rows, oldest first, with their images.
-  std::vector<RunRecord> rows() {
-    RunLog log;
-    std::vector<RunRecord> out;
-    EXPECT_TRUE(log.open(path("mrqplog.db"), false)) << log.error();
-    EXPECT_TRUE(log.list({}, out)) << log.error();
-    for (RunRecord& r : out) r = log.find(r.id).value_or(r);
-    std::reverse(out.begin(), out.end());
-    return out;
   }
   // An 8-channel MRQ Plus master with channel 1 on 151.805 MHz and A.N.I. code 1234.
   static Personality plusMaster() {
@@ -107,16 +70,8 @@ class FleetStateTest : public RadioProgramTest {
     std::remove(path("out.txt").c_str());
     std::remove(path("fleet-status").c_str());
     std::remove(path("fleet-pid").c_str());
-    TerminalOptions o;
-    o.argv = {"/bin/sh", "-c",
-              "(sh -c 'echo $$ > fleet-pid; exec \"$0\" \"$@\"' \"$0\" MASTER.MQP " + args +
-                  "; echo $? > fleet-status) | tee out.txt",
-              binPath("mrqpfleet")};
-    o.env = {{"MRQP_COM1", path("COM1")}};
-    o.cwd = dir->path();
-    o.rows = 40;
-    o.cols = 100;
-    return std::make_unique<Terminal>(o);
+    return fleetTerminal("(sh -c 'echo $$ > fleet-pid; exec \"$0\" \"$@\"' \"$0\" MASTER.MQP " +
+                         args + "; echo $? > fleet-status) | tee out.txt");
   }
   bool outputHas(const std::string& text, int times = 1, int timeout_ms = 60000) {
     return eventually([&] { return occurrences(path("out.txt"), text) >= times; }, timeout_ms);

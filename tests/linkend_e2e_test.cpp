@@ -32,21 +32,6 @@ const std::string HANDSHAKE = "Beginning radio handshake sequence";
 
 class LinkEndTest : public RadioProgramTest {
  protected:
-  // The rows of the folder's log, oldest first.
-  std::vector<RunRecord> rows() {
-    RunLog log;
-    std::vector<RunRecord> out;
-    EXPECT_TRUE(log.open(path("mrqplog.db"), false)) << log.error();
-    EXPECT_TRUE(log.list({}, out)) << log.error();
-    for (RunRecord& r : out) r = log.find(r.id).value_or(r);
-    std::reverse(out.begin(), out.end());
-    return out;
-  }
-  RunRecord onlyRow() {
-    std::vector<RunRecord> all = rows();
-    EXPECT_EQ(all.size(), 1u);
-    return all.empty() ? RunRecord{} : all[0];
-  }
   // "G1" blocks the radio took whole.
   int blocksTaken() const {
     int n = 0;
@@ -206,14 +191,9 @@ TEST_F(LinkEndTest, CablePulledInAFleetRadioIsALostLinkForThatUnit) {
   Personality master = recordWithOneChannel(2, 1);
   ASSERT_TRUE(savePersonality(path("MASTER.MQP"), master));
   startRadio({"--model", "Scan16", "--vanish-after-received", std::to_string(12 + 2 * 72 + 36)});
-  TerminalOptions o;
-  o.argv = {"/bin/sh", "-c", "(\"$0\" MASTER.MQP --ani 1001-1001; echo $? > fleet-status) | tee out.txt",
-            binPath("mrqpfleet")};
-  o.env = {{"MRQP_COM1", path("COM1")}};
-  o.cwd = dir->path();
-  o.rows = 40;
-  o.cols = 100;
-  Terminal t(o);
+  std::unique_ptr<Terminal> fleet =
+      fleetTerminal("(\"$0\" MASTER.MQP --ani 1001-1001; echo $? > fleet-status) | tee out.txt");
+  Terminal& t = *fleet;
   ASSERT_TRUE(t.started());
   expectScreen(t, "Connect radio 1 of 1 (A.N.I. 1001) and press Enter");
   t.key("Enter");

@@ -4,12 +4,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace mrqp::test {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int occurrences(const std::string& path, const std::string& text) {
+  std::string all = fileText(path);
+  int n = 0;
+  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+  return n;
+}
+
+bool eventually(const std::function<bool()>& cond, int timeout_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return cond();
+}
 
 Personality recordWithOneChannel(int radio_type, int plus) {
   Personality p = newPersonality(static_cast<std::uint16_t>(radio_type),
@@ -207,6 +232,33 @@ int RadioProgramTest::exitStatus(Terminal& t, int timeout_ms) {
   }
   EXPECT_GE(status, 0) << "the program did not end\n" << t.capture().dump();
   return status;
+}
+
+std::unique_ptr<Terminal> RadioProgramTest::fleetTerminal(const std::string& shell_command) const {
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c", shell_command, binPath("mrqpfleet")};
+  o.env = {{"MRQP_COM1", path("COM1")}};
+  o.cwd = dir->path();
+  o.rows = 40;
+  o.cols = 100;
+  return std::make_unique<Terminal>(o);
+}
+
+std::vector<RunRecord> RadioProgramTest::rows(const RunFilter& filter,
+                                              const std::string& log_name) const {
+  RunLog log;
+  std::vector<RunRecord> out;
+  EXPECT_TRUE(log.open(path(log_name), false)) << log.error();
+  EXPECT_TRUE(log.list(filter, out)) << log.error();
+  for (RunRecord& r : out) r = log.find(r.id).value_or(r);
+  std::reverse(out.begin(), out.end());  // oldest first
+  return out;
+}
+
+RunRecord RadioProgramTest::onlyRow() const {
+  std::vector<RunRecord> all = rows();
+  EXPECT_EQ(all.size(), 1u);
+  return all.empty() ? RunRecord{} : all[0];
 }
 
 }  // namespace mrqp::test

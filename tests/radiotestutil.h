@@ -6,11 +6,13 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "personality.h"
+#include "runlog.h"
 #include "simradio.h"
 #include "testfiles.h"
 #include "tempdir.h"
@@ -43,6 +45,13 @@ bool progressPartWay(const Screen& s, const std::string& box_text);
 
 // Today's MM/DD/YY as the writer stamps it.
 std::string todayMmDdYy();
+
+// The file's text; empty when it cannot be read.
+std::string fileText(const std::string& path);
+// How many times text occurs in the file.
+int occurrences(const std::string& path, const std::string& text);
+// Polls until the condition holds or the time is up; the condition's last answer.
+bool eventually(const std::function<bool()>& cond, int timeout_ms);
 
 // A console program's run: exit status (128 + signal when it died of one), standard output
 // and standard error.
@@ -94,6 +103,15 @@ class RadioProgramTest : public ::testing::Test {
   // A shell command run in the program's shell after it ends, before its status is written
   // (the terminal modes saved with "stty -a > FILE", say). Empty: none.
   std::string after_run;
+
+  // mrqpfleet started by a shell command in a 40x100 terminal in the test folder ("$0" is the
+  // built mrqpfleet), COM1 the simulated radio.
+  std::unique_ptr<Terminal> fleetTerminal(const std::string& shell_command) const;
+  // The rows of the folder's log that the filter selects, oldest first, with their images.
+  std::vector<RunRecord> rows(const RunFilter& filter = {},
+                              const std::string& log_name = "mrqplog.db") const;
+  // The one row the folder's log holds.
+  RunRecord onlyRow() const;
 
   std::string path(const std::string& name) const { return dir->file(name); }
 

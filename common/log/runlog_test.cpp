@@ -6,11 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "logfiles.h"
 #include "runlog.h"
 #include "tempdir.h"
 #include "testfiles.h"
@@ -30,8 +29,6 @@ RunRecord run(const std::string& file, std::optional<int> ani, RunOutcome outcom
   r.model = "Plus8";
   return r;
 }
-
-void execSql(const std::string& path, const char* sql);
 
 int pragma(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -180,24 +177,12 @@ TEST_F(RunLogTest, FleetColumnsComeBackWhole) {
 // A log of the first schema gets the fleet columns at its next open for writing; its rows
 // keep every value and read their role from their operation.
 TEST_F(RunLogTest, FirstSchemaLogIsMigratedAndItsRowsKeepTheirValues) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  const char* v1 =
-      "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-      " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
-      " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
-      " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
-      " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
-      " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
-      " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
-      " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
-      " verify_address INTEGER, status INTEGER);"
-      "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
-      " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
-      " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1002, 'verified', 1);"
-      "PRAGMA user_version = 1;";
-  ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_NO_FATAL_FAILURE(test::execSql(
+      path, std::string(test::FIRST_SCHEMA_RUNS) +
+                "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+                " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
+                " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1002, 'verified', 1);"
+                "PRAGMA user_version = 1;"));
 
   RunLog log;
   ASSERT_TRUE(log.open(path, true)) << log.error();
@@ -257,27 +242,13 @@ TEST_F(RunLogTest, AUnitsRunsByUnitAndOutsideAFleetByCode) {
 
   test::TempDir early;
   const std::string early_path = early.file("old.db");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(early_path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-                         " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
-                         " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '',"
-                         " program TEXT NOT NULL, operation TEXT NOT NULL,"
-                         " model TEXT NOT NULL DEFAULT '', link_variant INTEGER NOT NULL DEFAULT 0,"
-                         " model_code INTEGER, version_byte INTEGER,"
-                         " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
-                         " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '',"
-                         " image BLOB, ani INTEGER, questions TEXT NOT NULL DEFAULT '',"
-                         " outcome TEXT NOT NULL, verify_address INTEGER, status INTEGER);"
-                         "INSERT INTO runs (started, program, operation, ani, outcome) VALUES"
-                         " ('2026-12-01T08:00:00Z', 'mrqpwt', 'program', 7, 'verified'),"
-                         " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 8, 'verified'),"
-                         " ('2026-12-01T10:00:00Z', 'mrqprd', 'read', 7, 'read');"
-                         "PRAGMA user_version = 1;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_NO_FATAL_FAILURE(test::execSql(
+      early_path, std::string(test::FIRST_SCHEMA_RUNS) +
+                      "INSERT INTO runs (started, program, operation, ani, outcome) VALUES"
+                      " ('2026-12-01T08:00:00Z', 'mrqpwt', 'program', 7, 'verified'),"
+                      " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 8, 'verified'),"
+                      " ('2026-12-01T10:00:00Z', 'mrqprd', 'read', 7, 'read');"
+                      "PRAGMA user_version = 1;"));
   RunLog old;
   ASSERT_TRUE(old.open(early_path, false)) << old.error();
   ASSERT_TRUE(old.unitRuns(7, runs)) << old.error();
@@ -313,7 +284,7 @@ TEST_F(RunLogTest, UpdateOfADeletedRowFails) {
   ASSERT_TRUE(log.open(path, true));
   RunRecord r = run("FLEET.MQP", 1001, RunOutcome::INTERRUPTED);
   ASSERT_TRUE(log.insert(r));
-  execSql(path, "DELETE FROM runs");
+  test::execSql(path, "DELETE FROM runs");
   r.outcome = RunOutcome::VERIFIED;
   EXPECT_FALSE(log.update(r));
   EXPECT_EQ(log.error(), "The run's row is no longer in the log.");
@@ -441,22 +412,6 @@ TEST_F(RunLogTest, FileThatIsNotALogIsRefusedAndLeftAlone) {
   EXPECT_EQ(test::readBytes(path), text);
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> folderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void execSql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
-
 struct ForeignCase {
   const char* name;
   const char* sql;
@@ -482,9 +437,9 @@ TEST_F(RunLogTest, DatabaseOfAnotherProgramIsNeverChanged) {
     SCOPED_TRACE(c.name);
     test::TempDir folder;
     const std::string db = folder.file("cust.db");
-    execSql(db, c.sql);
+    test::execSql(db, c.sql);
     const std::vector<std::uint8_t> bytes = test::readBytes(db);
-    const std::vector<std::string> names = folderNames(folder.path());
+    const std::vector<std::string> names = test::folderNames(folder.path());
     for (bool create : {false, true}) {
       RunLog log;
       EXPECT_FALSE(log.open(db, create));
@@ -494,7 +449,7 @@ TEST_F(RunLogTest, DatabaseOfAnotherProgramIsNeverChanged) {
       EXPECT_FALSE(log.insert(r));
     }
     EXPECT_EQ(test::readBytes(db), bytes);
-    EXPECT_EQ(folderNames(folder.path()), names);
+    EXPECT_EQ(test::folderNames(folder.path()), names);
   }
 }
 
@@ -508,7 +463,7 @@ TEST_F(RunLogTest, ReadingCreatesAndChangesNothing) {
     ASSERT_TRUE(made.insert(r));
   }
   const std::vector<std::uint8_t> bytes = test::readBytes(path);
-  const std::vector<std::string> names = folderNames(dir.path());
+  const std::vector<std::string> names = test::folderNames(dir.path());
   ASSERT_EQ(names, std::vector<std::string>{"mrqplog.db"});
   {
     RunLog log;
@@ -521,7 +476,7 @@ TEST_F(RunLogTest, ReadingCreatesAndChangesNothing) {
     EXPECT_FALSE(log.insert(r));
   }
   EXPECT_EQ(test::readBytes(path), bytes);
-  EXPECT_EQ(folderNames(dir.path()), names);
+  EXPECT_EQ(test::folderNames(dir.path()), names);
 
   RunLog writer;
   ASSERT_TRUE(writer.open(path, true));
@@ -552,23 +507,14 @@ TEST_F(RunLogTest, MissingFolderAndEmptyFileAreToldAsSuch) {
 // A log of the first schema made before logs were marked: read as it is (the fleet columns
 // empty), left byte for byte; marked and migrated at its next write.
 TEST_F(RunLogTest, EarlyLogIsReadUnchangedAndMarkedAtItsNextWrite) {
-  execSql(path,
-          "PRAGMA journal_mode=WAL;"
-          "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-          " duration_ms INTEGER NOT NULL DEFAULT 0, user TEXT NOT NULL DEFAULT '',"
-          " host TEXT NOT NULL DEFAULT '', device TEXT NOT NULL DEFAULT '', program TEXT NOT NULL,"
-          " operation TEXT NOT NULL, model TEXT NOT NULL DEFAULT '',"
-          " link_variant INTEGER NOT NULL DEFAULT 0, model_code INTEGER, version_byte INTEGER,"
-          " sw_version TEXT NOT NULL DEFAULT '', file TEXT NOT NULL DEFAULT '',"
-          " sha_before TEXT NOT NULL DEFAULT '', sha_after TEXT NOT NULL DEFAULT '', image BLOB,"
-          " ani INTEGER, questions TEXT NOT NULL DEFAULT '', outcome TEXT NOT NULL,"
-          " verify_address INTEGER, status INTEGER);"
-          "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
-          " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
-          " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
-          "PRAGMA user_version = 1;");
+  test::execSql(
+      path, std::string("PRAGMA journal_mode=WAL;") + test::FIRST_SCHEMA_RUNS +
+                "INSERT INTO runs (started, program, operation, file, ani, outcome, status) VALUES"
+                " ('2026-12-01T08:00:00Z', 'mrqprd', 'read', 'BACK.MQP', 1001, 'read', 1),"
+                " ('2026-12-01T09:00:00Z', 'mrqpwt', 'program', 'FLEET.MQP', 1001, 'verified', 1);"
+                "PRAGMA user_version = 1;");
   const std::vector<std::uint8_t> bytes = test::readBytes(path);
-  const std::vector<std::string> names = folderNames(dir.path());
+  const std::vector<std::string> names = test::folderNames(dir.path());
   {
     RunLog log;
     ASSERT_TRUE(log.open(path, false)) << log.error();
@@ -594,7 +540,7 @@ TEST_F(RunLogTest, EarlyLogIsReadUnchangedAndMarkedAtItsNextWrite) {
     EXPECT_EQ(read->file, "BACK.MQP");
   }
   EXPECT_EQ(test::readBytes(path), bytes);
-  EXPECT_EQ(folderNames(dir.path()), names);
+  EXPECT_EQ(test::folderNames(dir.path()), names);
   EXPECT_EQ(pragma(path, "PRAGMA application_id"), 0);
   {
     RunLog log;

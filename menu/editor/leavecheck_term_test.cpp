@@ -130,6 +130,19 @@ class LeaveCheck : public ::testing::Test {
     }
   }
 
+  // The record saved as FIRE2.MQP with F10, and mrqpcheck accepting that file.
+  void saveAsFire2ThatPassesTheCheck(Terminal& t) {
+    t.key("F10");
+    ASSERT_TRUE(t.waitFor("Save Personality")) << t.last().dump();
+    t.key("C-x");
+    t.type("FIRE2");
+    t.key("F1");
+    ASSERT_TRUE(t.waitFor("FIRE2.MQP saved.")) << t.last().dump();
+    CheckRun r = runCheck(dir_.file("FIRE2.MQP"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("0 refusals"), std::string::npos) << r.out;
+  }
+
   TempDir dir_;
   std::vector<std::uint8_t> given_;
 };
@@ -375,15 +388,7 @@ TEST_F(LeaveCheck, ValuesMendedOnOpeningSaveAFileMrqpcheckAccepts) {
   auto t = open(p);
   ASSERT_TRUE(t->waitFor("Press enter to continue.")) << t->last().dump();
   t->key("Enter");
-  t->key("F10");
-  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
-  t->key("C-x");
-  t->type("FIRE2");
-  t->key("F1");
-  ASSERT_TRUE(t->waitFor("FIRE2.MQP saved.")) << t->last().dump();
-  CheckRun r = runCheck(dir_.file("FIRE2.MQP"));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("0 refusals"), std::string::npos) << r.out;
+  ASSERT_NO_FATAL_FAILURE(saveAsFire2ThatPassesTheCheck(*t));
 }
 
 // The journey that once saved a file mrqpcheck refused: digits typed into the empty location
@@ -410,15 +415,7 @@ TEST_F(LeaveCheck, DialingDigitsLeftWithEscNeedTheirTimesBeforeTheSave) {
   ASSERT_TRUE(t->waitForRow(2, "L2-B")) << t->last().dump();
   t->key("Escape");
   ASSERT_TRUE(t->waitForRow(2, "L1-B")) << t->last().dump();
-  t->key("F10");
-  ASSERT_TRUE(t->waitFor("Save Personality")) << t->last().dump();
-  t->key("C-x");
-  t->type("FIRE2");
-  t->key("F1");
-  ASSERT_TRUE(t->waitFor("FIRE2.MQP saved.")) << t->last().dump();
-  CheckRun r = runCheck(dir_.file("FIRE2.MQP"));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("0 refusals"), std::string::npos) << r.out;
+  ASSERT_NO_FATAL_FAILURE(saveAsFire2ThatPassesTheCheck(*t));
   Personality saved;
   ASSERT_EQ(loadPersonality(dir_.file("FIRE2.MQP"), saved), LoadResult::LOADED);
   EXPECT_STREQ(saved.dial_table[2].digits.data(), "77");
