@@ -92,7 +92,8 @@ const mrqp::ProgramUsage USAGE = {
     "not stored; --resume leaves out the units that hold the master already; --report\n"
     "writes the closing table as CSV, however the fleet ends. Exit status: 0 every radio\n"
     "verified, 1 any not, 2 a bad command line, master, unit list or report file, or\n"
-    "--backup without a log that can be written.\n",
+    "--backup without a log that can be written, or --resume without one that can be\n"
+    "read.\n",
 };
 
 int main(int argc, char** argv) {

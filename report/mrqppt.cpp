@@ -74,7 +74,7 @@ const mrqp::ProgramUsage USAGE = {
     "all, or a device), or to standard output. The radio text is written in UTF-8; a\n"
     "printer device (one that is not a terminal), or any output with --cp437, gets it\n"
     "in code page 437. Exit status: 0 after a report, 1 when the personality cannot be\n"
-    "opened or the report cannot be written.\n",
+    "opened or the report cannot be written, 2 no personality named.\n",
 };
 
 }  // namespace

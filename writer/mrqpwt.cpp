@@ -79,7 +79,8 @@ const mrqp::ProgramUsage USAGE = {
     "and verifies it. MASK: 16 characters, F = transmit Tonegate fix. LOGGED_NAME:\n"
     "the name the fleet log keeps for the personality (default PERSONALITY).\n"
     "Exit status: 1 programmed and verified, 0 not attempted, 2 no such personality\n"
-    "file, 3 the transfer or the verification failed.\n",
+    "file, 3 the transfer or the verification failed, or the link to the radio was\n"
+    "lost.\n",
 };
 
 namespace {
