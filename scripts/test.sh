@@ -19,8 +19,9 @@ if [ ${#test_only[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
   if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
     echo "== installing for the tests: ${test_only[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${test_only[@]}" >/dev/null
+    { $sudo apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${test_only[@]}" >/dev/null; } ||
+      echo "== could not install ${test_only[*]}: the tests that need them skip"
   else
     echo "== not installed, the tests that need them skip: ${test_only[*]}"
   fi
