@@ -14,14 +14,6 @@ namespace mrqp {
 
 namespace {
 
-LogCommandResult refused(std::string message, bool usage = false) {
-  LogCommandResult r;
-  r.status = LOG_TROUBLE;
-  r.err = std::move(message) + "\n";
-  if (usage) r.err += LOG_USAGE;
-  return r;
-}
-
 struct FleetWords {
   std::string master;
   std::vector<int> units;
@@ -75,23 +67,23 @@ LogCommandResult runFleetCommand(const std::string& command, const std::vector<s
                                  const std::optional<std::string>& log_path) {
   FleetWords f;
   std::string error = parseFleetWords(command, words, f);
-  if (!error.empty()) return refused(error, true);
+  if (!error.empty()) return logTrouble(error, true);
   Personality master;
   switch (loadPersonality(f.master, master)) {
     case LoadResult::LOADED: break;
-    case LoadResult::CANNOT_OPEN: return refused(f.master + ": cannot be opened");
+    case LoadResult::CANNOT_OPEN: return logTrouble(f.master + ": cannot be opened");
     case LoadResult::WRONG_LENGTH:
-      return refused(f.master + ": not a personality (not 1278 bytes)");
+      return logTrouble(f.master + ": not a personality (not 1278 bytes)");
   }
-  if (!log_path) return refused("the log is off (MRQP_LOG=off)");
+  if (!log_path) return logTrouble("the log is off (MRQP_LOG=off)");
   RunLog log;
   if (!log.open(*log_path, false))
-    return refused("cannot open the log " + *log_path + ": " + log.error());
+    return logTrouble("cannot open the log " + *log_path + ": " + log.error());
   std::vector<UnitVerdict> verdicts;
   std::vector<std::vector<RunRecord>> histories;
   if (!fleetStates(log, master, f.units, verdicts, error,
                    command == "report" ? &histories : nullptr))
-    return refused("cannot read the log: " + error);
+    return logTrouble("cannot read the log: " + error);
   LogCommandResult r;
   r.status = statusOf(verdicts);
   if (command == "fleet") {
@@ -106,7 +98,7 @@ LogCommandResult runFleetCommand(const std::string& command, const std::vector<s
   page.histories = std::move(histories);
   page.days = runsPerDay(page.histories, page.generated.substr(0, 10), 30);
   if (!saveFileAtomic(f.output, fleetPage(page)))
-    return refused("cannot write " + f.output + ": " + fileFailureText(errno));
+    return logTrouble("cannot write " + f.output + ": " + fileFailureText(errno));
   r.out = "the fleet page for " + f.master + " written to " + f.output + " (" +
           countsLine(countStates(page.verdicts), page.verdicts.size()) + ")\n";
   return r;

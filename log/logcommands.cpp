@@ -17,6 +17,14 @@
 
 namespace mrqp {
 
+LogCommandResult logTrouble(std::string message, bool usage) {
+  LogCommandResult r;
+  r.status = LOG_TROUBLE;
+  r.err = std::move(message) + "\n";
+  if (usage) r.err += LOG_USAGE;
+  return r;
+}
+
 namespace {
 
 std::optional<long long> numberFrom(const std::string& text, long long low, long long high) {
@@ -25,14 +33,6 @@ std::optional<long long> numberFrom(const std::string& text, long long low, long
   auto [p, ec] = std::from_chars(text.data(), end, v);
   if (text.empty() || ec != std::errc() || p != end || v < low || v > high) return std::nullopt;
   return v;
-}
-
-LogCommandResult trouble(std::string message, bool usage = false) {
-  LogCommandResult r;
-  r.status = LOG_TROUBLE;
-  r.err = std::move(message) + "\n";
-  if (usage) r.err += LOG_USAGE;
-  return r;
 }
 
 // The options list, export and last take; the words it does not know are left in rest.
@@ -114,7 +114,7 @@ ParsedFilter parseFilter(const std::vector<std::string>& words) {
 LogCommandResult listRuns(RunLog& log, const RunFilter& filter) {
   LogCommandResult r;
   std::vector<RunRecord> runs;
-  if (!log.list(filter, runs)) return trouble("cannot read the log: " + log.error());
+  if (!log.list(filter, runs)) return logTrouble("cannot read the log: " + log.error());
   if (runs.empty()) {
     r.status = LOG_NOTHING_MATCHED;
     r.err = "no run matches\n";
@@ -132,12 +132,12 @@ std::optional<std::int64_t> idFrom(const std::string& text) {
 }
 
 LogCommandResult showRun(RunLog& log, const std::vector<std::string>& words) {
-  if (words.size() != 1) return trouble("show takes one run number", true);
+  if (words.size() != 1) return logTrouble("show takes one run number", true);
   std::optional<std::int64_t> id = idFrom(words[0]);
-  if (!id) return trouble("not a run number: " + words[0]);
+  if (!id) return logTrouble("not a run number: " + words[0]);
   std::optional<RunRecord> run = log.find(*id);
   if (!run) {
-    if (!log.error().empty()) return trouble("cannot read the log: " + log.error());
+    if (!log.error().empty()) return logTrouble("cannot read the log: " + log.error());
     LogCommandResult r;
     r.status = LOG_NOTHING_MATCHED;
     r.err = "no run " + words[0] + "\n";
@@ -195,20 +195,20 @@ bool writeToDevice(const std::string& path, const std::string& text) {
 LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
   std::string output;
   std::string error;
-  if (!takeOutput(words, output, error)) return trouble(error, true);
+  if (!takeOutput(words, output, error)) return logTrouble(error, true);
   ParsedFilter p = parseFilter(words);
-  if (!p.error.empty()) return trouble(p.error, true);
+  if (!p.error.empty()) return logTrouble(p.error, true);
   bool csv = false;
   for (const std::string& w : p.rest) {
     if (w == "--csv") {
       csv = true;
     } else {
-      return trouble("export does not take " + w, true);
+      return logTrouble("export does not take " + w, true);
     }
   }
-  if (!csv) return trouble("export needs --csv", true);
+  if (!csv) return logTrouble("export needs --csv", true);
   std::vector<RunRecord> runs;
-  if (!log.list(p.filter, runs)) return trouble("cannot read the log: " + log.error());
+  if (!log.list(p.filter, runs)) return logTrouble("cannot read the log: " + log.error());
   // Every run with its image (list leaves the images out).
   for (RunRecord& run : runs) {
     std::optional<RunRecord> whole = log.find(run.id);
@@ -220,9 +220,9 @@ LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
     r.out = std::move(text);
   } else if (isDeviceOrPipe(output)) {
     if (!writeToDevice(output, text))
-      return trouble("cannot write " + output + ": " + fileFailureText(errno));
+      return logTrouble("cannot write " + output + ": " + fileFailureText(errno));
   } else if (!saveFileAtomic(output, text)) {
-    return trouble("cannot write " + output + ": " + fileFailureText(errno));
+    return logTrouble("cannot write " + output + ": " + fileFailureText(errno));
   }
   r.status = runs.empty() ? LOG_NOTHING_MATCHED : LOG_FOUND;
   if (runs.empty()) r.err = "no run matches\n";
@@ -232,14 +232,14 @@ LogCommandResult exportRuns(RunLog& log, std::vector<std::string> words) {
 LogCommandResult restoreRun(RunLog& log, std::vector<std::string> words) {
   std::string output;
   std::string error;
-  if (!takeOutput(words, output, error)) return trouble(error, true);
-  if (words.size() != 1 || output.empty()) return trouble("restore takes ID -o FILE.MQP", true);
+  if (!takeOutput(words, output, error)) return logTrouble(error, true);
+  if (words.size() != 1 || output.empty()) return logTrouble("restore takes ID -o FILE.MQP", true);
   std::optional<std::int64_t> id = idFrom(words[0]);
-  if (!id) return trouble("not a run number: " + words[0]);
+  if (!id) return logTrouble("not a run number: " + words[0]);
   std::optional<RunRecord> run = log.find(*id);
   LogCommandResult r;
   if (!run) {
-    if (!log.error().empty()) return trouble("cannot read the log: " + log.error());
+    if (!log.error().empty()) return logTrouble("cannot read the log: " + log.error());
     r.status = LOG_NOTHING_MATCHED;
     r.err = "no run " + words[0] + "\n";
     return r;
@@ -250,7 +250,7 @@ LogCommandResult restoreRun(RunLog& log, std::vector<std::string> words) {
     return r;
   }
   // An existing file is never replaced by a restore: it may be the only copy of something.
-  if (fileExists(output)) return trouble(output + " exists: name a new file");
+  if (fileExists(output)) return logTrouble(output + " exists: name a new file");
   RadioImage image{};
   std::copy(run->image.begin(), run->image.end(), image.begin());
   Personality p;
@@ -261,7 +261,8 @@ LogCommandResult restoreRun(RunLog& log, std::vector<std::string> words) {
   if (report.tx_tonegate_warning)
     r.err = std::string(TX_TG_WARNING_1) + " " + TX_TG_WARNING_2 + "\n";
   cleanTxTonesAtSaving(p);
-  if (!savePersonality(output, p)) return trouble("cannot write " + output + ": " + fileFailureText(errno));
+  if (!savePersonality(output, p))
+    return logTrouble("cannot write " + output + ": " + fileFailureText(errno));
   r.status = LOG_FOUND;
   r.out = "run " + words[0] + " restored into " + output + "\n";
   return r;
@@ -271,39 +272,40 @@ LogCommandResult restoreRun(RunLog& log, std::vector<std::string> words) {
 
 LogCommandResult runLogCommand(const std::vector<std::string>& args,
                                const std::optional<std::string>& log_path) {
-  if (args.empty()) return trouble("no command", true);
+  if (args.empty()) return logTrouble("no command", true);
   const std::string& command = args[0];
   std::vector<std::string> words(args.begin() + 1, args.end());
   if (command == "fleet" || command == "report") return runFleetCommand(command, words, log_path);
   if (command != "list" && command != "show" && command != "export" && command != "restore" &&
       command != "last")
-    return trouble("unknown command " + command, true);
+    return logTrouble("unknown command " + command, true);
   ParsedFilter p;
   if (command == "list" || command == "last") {
     p = parseFilter(words);
-    if (!p.error.empty()) return trouble(p.error, true);
+    if (!p.error.empty()) return logTrouble(p.error, true);
     bool any = false;
     for (const std::string& w : p.rest) {
       if (command == "last" && w == "--any" && !any) {
         any = true;
         continue;
       }
-      return trouble(command + " does not take " + w, true);
+      return logTrouble(command + " does not take " + w, true);
     }
     if (command == "last") {
-      if (!p.filter.ani) return trouble("last needs --ani N", true);
+      if (!p.filter.ani) return logTrouble("last needs --ani N", true);
       // The unit's newest programming, unless any run of it will do.
       if (!any && !p.filter.role) p.filter.role = RunRole::PROGRAM;
       p.filter.limit = 1;
     }
   }
-  if (!log_path) return trouble("the log is off (MRQP_LOG=off)");
+  if (!log_path) return logTrouble("the log is off (MRQP_LOG=off)");
   RunLog log;
-  if (!log.open(*log_path, false)) return trouble("cannot open the log " + *log_path + ": " + log.error());
+  if (!log.open(*log_path, false))
+    return logTrouble("cannot open the log " + *log_path + ": " + log.error());
   if (command == "list") return listRuns(log, p.filter);
   if (command == "last") {
     std::vector<RunRecord> runs;
-    if (!log.list(p.filter, runs)) return trouble("cannot read the log: " + log.error());
+    if (!log.list(p.filter, runs)) return logTrouble("cannot read the log: " + log.error());
     if (runs.empty()) {
       LogCommandResult r;
       r.status = LOG_NOTHING_MATCHED;

@@ -30,6 +30,10 @@ struct LogCommandResult {
   std::string err;  // for standard error, each line without the program's name
 };
 
+// A command refused or failed: status 2, the message (and with usage, the usage lines) for
+// standard error.
+LogCommandResult logTrouble(std::string message, bool usage = false);
+
 // args are the words after the program's name; log_path the log (nullopt: logging is off).
 LogCommandResult runLogCommand(const std::vector<std::string>& args,
                                const std::optional<std::string>& log_path);
