@@ -64,17 +64,19 @@ UnitListResult parseUnitList(std::string_view text) {
   return r;
 }
 
-std::string unitListText(const std::vector<int>& units) {
+std::string rangesText(const std::vector<int>& numbers, std::string_view separator) {
   std::string out;
-  for (std::size_t i = 0; i < units.size();) {
+  for (std::size_t i = 0; i < numbers.size();) {
     std::size_t j = i;
-    while (j + 1 < units.size() && units[j + 1] == units[j] + 1) ++j;
-    if (!out.empty()) out += ',';
-    out += std::to_string(units[i]);
-    if (j > i) out += "-" + std::to_string(units[j]);
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    if (!out.empty()) out += separator;
+    out += std::to_string(numbers[i]);
+    if (j > i) out += "-" + std::to_string(numbers[j]);
     i = j + 1;
   }
   return out;
 }
+
+std::string unitListText(const std::vector<int>& units) { return rangesText(units, ","); }
 
 }  // namespace mrqp

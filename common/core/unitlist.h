@@ -24,4 +24,8 @@ UnitListResult parseUnitList(std::string_view text);
 // {1001, 1002, 1003, 1015} gives "1001-1003,1015".
 std::string unitListText(const std::vector<int>& units);
 
+// Numbers with runs of consecutive ones as ranges, the items joined by separator:
+// {1, 2, 3, 5} and ", " give "1-3, 5".
+std::string rangesText(const std::vector<int>& numbers, std::string_view separator);
+
 }  // namespace mrqp

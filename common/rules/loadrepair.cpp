@@ -4,24 +4,11 @@
 #include <string_view>
 
 #include "optionchecks.h"
+#include "unitlist.h"
 
 namespace mrqp {
 
 namespace {
-
-// "1-3, 5, 9-16" for the sorted channel numbers.
-std::string channelRanges(const std::vector<int>& channels) {
-  std::string out;
-  for (std::size_t i = 0; i < channels.size();) {
-    std::size_t j = i;
-    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
-    if (!out.empty()) out += ", ";
-    out += std::to_string(channels[i]);
-    if (j > i) out += "-" + std::to_string(channels[j]);
-    i = j + 1;
-  }
-  return out;
-}
 
 std::string cut(std::string s) {
   if (s.size() > REPAIR_LINE_WIDTH) s = s.substr(0, REPAIR_LINE_WIDTH - 3) + "...";
@@ -87,7 +74,7 @@ RepairNotice repairNotice(const LoadRepair& r) {
   if (!r.clearedChannels.empty())
     lines.push_back(cut((r.clearedChannels.size() == 1 ? "Not a number, cleared: channel "
                                                        : "Not a number, cleared: channels ") +
-                        channelRanges(r.clearedChannels)));
+                        rangesText(r.clearedChannels, ", ")));
   if (!r.setToNew.empty()) {
     std::string s = "Set as in New: ";
     for (std::size_t i = 0; i < r.setToNew.size(); ++i) s += (i ? ", " : "") + r.setToNew[i];
